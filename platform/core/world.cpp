@@ -1,0 +1,250 @@
+#include "platform/core/world.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "platform/core/log.h"
+#include "platform/core/scene_manager.h"
+#include "platform/core/time.h"
+
+namespace ds {
+
+World& World::Get() {
+  static World w;
+  return w;
+}
+
+Object* World::Create(const std::string& name, Object* parent, bool rect) {
+  auto obj = std::make_unique<Object>(name, rect);
+  Object* raw = obj.get();
+  if (parent) {
+    parent->AdoptChild(std::move(obj));
+    raw->RunAwakeIfActive();
+  } else {
+    AddRoot(std::move(obj), currentScene_);
+  }
+  return raw;
+}
+
+void World::AddRoots(std::vector<std::unique_ptr<Object>> roots, int scene) {
+  std::vector<Object*> added;
+  for (auto& r : roots) {
+    r->rootScene = scene;
+    r->templateRoot = false;
+    added.push_back(r.get());
+    roots_.push_back(std::move(r));
+  }
+  TreeChanged();
+  for (Object* o : added)
+    if (IsLive(o)) o->RunAwakeIfActive();
+}
+
+void World::AddRoot(std::unique_ptr<Object> root, int scene) {
+  std::vector<std::unique_ptr<Object>> one;
+  one.push_back(std::move(root));
+  AddRoots(std::move(one), scene);
+}
+
+std::unique_ptr<Object> World::TakeRoot(Object* root) {
+  auto it = std::find_if(roots_.begin(), roots_.end(), [root](const auto& p) { return p.get() == root; });
+  if (it == roots_.end()) return nullptr;
+  auto out = std::move(*it);
+  roots_.erase(it);
+  TreeChanged();
+  return out;
+}
+
+void World::InsertRoot(std::unique_ptr<Object> root, int index) {
+  if (root->rootScene != kKeptScene) root->rootScene = currentScene_;
+  if (index < 0 || index >= static_cast<int>(roots_.size())) roots_.push_back(std::move(root));
+  else roots_.insert(roots_.begin() + index, std::move(root));
+  TreeChanged();
+}
+
+bool World::IsLive(const Object* o) const {
+  if (!o || o->destroyed_) return false;
+  while (o->parent_) o = o->parent_;
+  for (const auto& r : roots_)
+    if (r.get() == o) return true;
+  return false;
+}
+
+namespace {
+void DisableAndDestroyHooks(Object* o) {
+  for (auto& c : o->components())
+    if (!c->IsDestroyed()) {
+      if (c->enabledNotified) {
+        c->enabledNotified = false;
+        c->OnDisable();
+      }
+      if (c->awoken) c->OnDestroy();
+    }
+  for (auto& ch : o->children()) DisableAndDestroyHooks(ch.get());
+}
+}  // namespace
+
+void World::Destroy(Object* o) {
+  if (!o || o->destroyed_) return;
+  const bool live = IsLive(o);
+  // Detach at once, so finding and iterating no longer see it.
+  std::unique_ptr<Object> owned = o->parent_ ? o->parent_->TakeChild(o) : TakeRoot(o);
+  if (live) DisableAndDestroyHooks(o);
+  o->MarkDestroyed();
+  if (owned) pendingFree_.push_back(std::move(owned));
+  TreeChanged();
+}
+
+void World::Destroy(Component* c) {
+  if (!c || c->IsDestroyed()) return;
+  Object* o = c->gameObject();
+  if (c->enabledNotified) {
+    c->enabledNotified = false;
+    c->OnDisable();
+  }
+  if (c->awoken) c->OnDestroy();
+  c->MarkDestroyed();
+  if (!o) return;
+  auto& list = o->components_;
+  auto it = std::find_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; });
+  if (it != list.end()) {
+    pendingFreeComponents_.push_back(std::move(*it));
+    list.erase(it);
+  }
+  TreeChanged();
+}
+
+void World::KeepAlive(Object* o) {
+  if (!o || o->destroyed_) return;
+  if (o->parent_) o->SetParent(nullptr, true);  // only whole roots live on
+  o->rootScene = kKeptScene;
+}
+
+namespace {
+Object* FindIn(Object* o, const std::string& name) {
+  if (!o->activeSelf()) return nullptr;
+  if (o->name == name) return o;
+  for (const auto& ch : o->children())
+    if (Object* f = FindIn(ch.get(), name)) return f;
+  return nullptr;
+}
+void TagIn(Object* o, const std::string& tag, std::vector<Object*>& out, bool first) {
+  if (!o->activeSelf() || (first && !out.empty())) return;
+  if (o->tag == tag) out.push_back(o);
+  for (const auto& ch : o->children()) TagIn(ch.get(), tag, out, first);
+}
+}  // namespace
+
+Object* World::Find(const std::string& nameOrPath) const {
+  const auto slash = nameOrPath.find('/');
+  if (slash != std::string::npos) {
+    const std::string first = nameOrPath.substr(0, slash);
+    for (const auto& r : roots_)
+      if (r->activeSelf() && r->name == first) {
+        Object* o = r->FindChild(nameOrPath.substr(slash + 1));
+        if (o && o->ActiveInHierarchy()) return o;
+      }
+    return nullptr;
+  }
+  for (const auto& r : roots_)
+    if (Object* f = FindIn(r.get(), nameOrPath)) return f;
+  return nullptr;
+}
+
+Object* World::FindWithTag(const std::string& tag) const {
+  std::vector<Object*> out;
+  for (const auto& r : roots_) TagIn(r.get(), tag, out, true);
+  return out.empty() ? nullptr : out.front();
+}
+
+std::vector<Object*> World::FindAllWithTag(const std::string& tag) const {
+  std::vector<Object*> out;
+  for (const auto& r : roots_) TagIn(r.get(), tag, out, false);
+  return out;
+}
+
+void World::ClearScene(int newScene) {
+  std::vector<Object*> doomed;
+  for (const auto& r : roots_)
+    if (r->rootScene != kKeptScene) doomed.push_back(r.get());
+  for (Object* o : doomed) Destroy(o);
+  currentScene_ = newScene;
+}
+
+void World::Collect(Object* o) {
+  for (const auto& c : o->components_) order_.push_back(c.get());
+  for (const auto& ch : o->children_) Collect(ch.get());
+}
+
+const std::vector<Component*>& World::ComponentsInOrder() {
+  if (orderVersion_ != version_) {
+    order_.clear();
+    for (const auto& r : roots_) Collect(r.get());
+    orderVersion_ = version_;
+  }
+  return order_;
+}
+
+int World::AddPhase(Phase phase, std::function<void()> fn) {
+  const int id = nextPhaseId_++;
+  phases_.push_back({id, static_cast<int>(phase), std::move(fn)});
+  std::stable_sort(phases_.begin(), phases_.end(), [](const PhaseFn& a, const PhaseFn& b) { return a.order < b.order; });
+  return id;
+}
+
+void World::RemovePhase(int id) {
+  std::erase_if(phases_, [id](const PhaseFn& p) { return p.id == id; });
+}
+
+void World::Step(double dt) {
+  Time::Advance(dt);
+  // 1. input
+  for (auto& p : phases_)
+    if (p.order < static_cast<int>(Phase::Layout)) p.fn();
+  // 2. Start, 3. Update. The order list is not rebuilt while it is walked:
+  // components added meanwhile start next frame.
+  {
+    const auto& order = ComponentsInOrder();
+    for (size_t i = 0; i < order.size(); ++i) {
+      Component* c = order[i];
+      if (!c->started && c->isActiveAndEnabled()) {
+        c->started = true;
+        c->Start();
+      }
+    }
+  }
+  {
+    const auto& order = ComponentsInOrder();
+    for (size_t i = 0; i < order.size(); ++i) {
+      Component* c = order[i];
+      if (c->started && c->isActiveAndEnabled()) c->Update();
+    }
+  }
+  // 4. tasks and delayed calls
+  Scheduler::Get().RunDue();
+  // 5. layout, animation
+  for (auto& p : phases_)
+    if (p.order >= static_cast<int>(Phase::Layout)) p.fn();
+  // 6. free, then the scene load
+  SceneManager::ApplyPending();
+  FreePending();
+}
+
+void World::FreePending() {
+  Scheduler::Get().FreeFinished();
+  if (pendingFree_.empty() && pendingFreeComponents_.empty()) return;
+  // Freeing may destroy more (a destructor never calls game code, so no loop).
+  pendingFree_.clear();
+  pendingFreeComponents_.clear();
+  TreeChanged();
+}
+
+void World::Reset() {
+  std::vector<Object*> all;
+  for (const auto& r : roots_) all.push_back(r.get());
+  for (Object* o : all) Destroy(o);
+  FreePending();
+  Scheduler::Get().Clear();
+  currentScene_ = 0;
+}
+
+}  // namespace ds
