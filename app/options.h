@@ -1,0 +1,28 @@
+#pragma once
+// Command line of the dailysteps executable.
+#include <optional>
+#include <string>
+
+namespace app {
+
+struct Options {
+  std::string server;      // --server URL (else DAILYSTEPS_SERVER, else the default)
+  std::string dataDir;     // --data-dir DIR
+  std::string contentDir;  // --content DIR
+  int width = 1280, height = 720;
+  bool sizeGiven = false;
+  bool fullscreen = false;
+  std::string scene;       // --scene NAME
+  std::string logFile;     // --log FILE
+  bool headless = false;
+  std::string script;      // --script FILE
+  bool checkContent = false;
+  bool version = false;
+  bool help = false;
+};
+
+// Parses argv; on a bad command line returns nothing and sets `error`.
+std::optional<Options> ParseOptions(int argc, char** argv, std::string& error);
+const char* UsageText();
+
+}  // namespace app
