@@ -1,6 +1,8 @@
 #include <iostream>
 
+#include "app/app_setup.h"
 #include "app/options.h"
+#include "platform/content/content_check.h"
 
 int main(int argc, char** argv) {
   std::string error;
@@ -9,6 +11,16 @@ int main(int argc, char** argv) {
     std::cerr << "dailysteps: " << error << "\n" << app::UsageText();
     return 2;
   }
-  std::cout << app::UsageText();
-  return 0;
+  if (opts->help) {
+    std::cout << app::UsageText();
+    return 0;
+  }
+  if (opts->version) {
+    std::cout << "dailysteps " << DS_VERSION << "\n";
+    return 0;
+  }
+  if (opts->checkContent) return ds::PrintContentCheck(app::ContentDir(*opts), std::cout);
+  if (opts->headless) return app::RunHeadless(*opts);
+  std::cerr << "dailysteps: this build has no window front end; run it with --headless --script FILE\n";
+  return 2;
 }

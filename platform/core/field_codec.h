@@ -164,8 +164,8 @@ struct FieldCodec<std::shared_ptr<T>> {
       ctx.Error("expected a file path, got " + codec::Kind(j));
       return;
     }
-    if constexpr (std::is_base_of_v<Asset, T>)
-      v = std::static_pointer_cast<T>(ctx.LoadAsset(typeid(T), j.get<std::string>()));
+    if constexpr (std::is_base_of_v<Asset, T>)  // the context hands back the Asset part
+      v = std::dynamic_pointer_cast<T>(std::static_pointer_cast<Asset>(ctx.LoadAsset(typeid(T), j.get<std::string>())));
     else
       v = std::static_pointer_cast<T>(ctx.LoadRecord(j.get<std::string>(), TypeOf<T>()));
   }

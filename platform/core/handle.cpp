@@ -2,13 +2,14 @@
 
 namespace ds {
 namespace detail {
+// Never freed: objects held in other statics die after these would.
 std::vector<Slot>& Slots() {
-  static std::vector<Slot> slots(1);  // slot 0 is "none"
+  static auto& slots = *new std::vector<Slot>(1);  // slot 0 is "none"
   return slots;
 }
 namespace {
 std::vector<uint32_t>& FreeSlots() {
-  static std::vector<uint32_t> free;
+  static auto& free = *new std::vector<uint32_t>();
   return free;
 }
 uint32_t Acquire(Handled* h) {

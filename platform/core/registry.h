@@ -29,7 +29,9 @@ class ReadContext {
   // Resolve an object path once the whole tree exists. `type` null means the
   // object itself, else the component of that type on it.
   virtual void DeferRef(RefBase* target, const std::string& path, const TypeInfo* type) = 0;
+  // The asset as its Asset part (a std::shared_ptr<Asset> held as void).
   virtual std::shared_ptr<void> LoadAsset(std::type_index type, const std::string& path) = 0;
+  // The record as a pointer to `type` itself (see TypeInfo::toBase).
   virtual std::shared_ptr<void> LoadRecord(const std::string& reference, const TypeInfo* type) = 0;
   // Name of the field being read, for nested values ("items[2].name").
   virtual void PushField(const std::string& name) = 0;
@@ -60,6 +62,8 @@ struct TypeInfo {
   std::function<std::shared_ptr<void>()> createRecord;                   // records
   std::function<bool(const Component*)> isInstance;                      // components
   const TypeInfo* base = nullptr;  // registered base, whose fields are inherited
+  // Records: turns a pointer to this type into one to `base` (held as void).
+  std::function<std::shared_ptr<void>(const std::shared_ptr<void>&)> toBase;
   std::vector<FieldInfo> fields;
   std::vector<MethodInfo> methods;
 
@@ -126,6 +130,10 @@ class Register {
   template <class B>
   Register& Base() {
     info_.base = TypeOf<B>();
+    if constexpr (!std::is_base_of_v<Component, T>)
+      info_.toBase = [](const std::shared_ptr<void>& p) {
+        return std::static_pointer_cast<void>(std::shared_ptr<B>(std::static_pointer_cast<T>(p)));
+      };
     return *this;
   }
   template <class M>

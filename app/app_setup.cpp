@@ -1,0 +1,73 @@
+#include "app/app_setup.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "platform/backend/headless/runner.h"
+#include "platform/content/content.h"
+#include "platform/content/scene_dump.h"
+#include "platform/core/engine.h"
+#include "platform/store/data_dir.h"
+#include "platform/store/settings.h"
+#include "platform/ui/screen.h"
+
+#ifndef DS_DEFAULT_CONTENT
+#define DS_DEFAULT_CONTENT "content"
+#endif
+
+namespace app {
+
+std::string ContentDir(const Options& o) {
+  if (!o.contentDir.empty()) return o.contentDir;
+  if (const char* env = std::getenv("DAILYSTEPS_CONTENT"); env && *env) return env;
+  return DS_DEFAULT_CONTENT;
+}
+
+bool Setup(const Options& o) {
+  if (!o.logFile.empty() && !ds::Debug::OpenFile(o.logFile))
+    std::cerr << "dailysteps: cannot write the log file " << o.logFile << "\n";
+  if (!o.dataDir.empty()) ds::DataDir::Set(o.dataDir);
+  ds::Settings::Open(ds::DataDir::Get());
+  if (!ds::Content::Install(ContentDir(o))) {
+    std::cerr << "dailysteps: no usable content in " << ContentDir(o) << " (see the log)\n";
+    return false;
+  }
+  return true;
+}
+
+bool LoadFirstScene(const Options& o) {
+  const auto& scenes = ds::SceneManager::SceneList();
+  const std::string first = !o.scene.empty() ? o.scene : (scenes.empty() ? "" : scenes.front());
+  if (first.empty() || !ds::SceneManager::LoadNow(first)) {
+    std::cerr << "dailysteps: cannot load the scene '" << first << "'\n";
+    return false;
+  }
+  return true;
+}
+
+int RunHeadless(const Options& o) {
+  std::ifstream in(o.script, std::ios::binary);
+  if (!in) {
+    std::cerr << "dailysteps: cannot read the script " << o.script << "\n";
+    return 2;
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  std::vector<std::string> errors;
+  const ds::Playscript script = ds::Playscript::Parse(o.script, text.str(), errors);
+  for (const auto& e : errors) std::cerr << e << "\n";
+  if (!errors.empty()) return 1;
+
+  ds::Screen::SetSize(o.sizeGiven ? o.width : 1920, o.sizeGiven ? o.height : 1080);
+  if (!Setup(o) || !LoadFirstScene(o)) return 2;
+  ds::RunnerHooks hooks;
+  hooks.dump = [](const std::string& file, std::string& error) { return ds::SceneDump::Write(file, error); };
+  ds::Runner runner(std::cout, hooks);
+  const int rc = runner.Run(script);
+  std::cout << (rc == 0 ? "playscript passed: " : "playscript failed: ") << o.script << "\n";
+  return rc;
+}
+
+}  // namespace app

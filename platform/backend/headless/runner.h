@@ -1,0 +1,53 @@
+#pragma once
+// Runs a playscript against the live world with real pointer and key events,
+// stepping frames at a fixed rate. Expectations that fail are reported with
+// their line; the run's result is 0 when all held, else 1.
+#include <functional>
+#include <ostream>
+#include <string>
+
+#include "platform/backend/headless/playscript.h"
+#include "platform/core/math.h"
+
+namespace ds {
+
+class Object;
+
+struct RunnerHooks {
+  // Draws the current frame into a PNG; absent without the desktop front end.
+  std::function<bool(const std::string& file, std::string& error)> screenshot;
+  // Writes the scene tree as JSON.
+  std::function<bool(const std::string& file, std::string& error)> dump;
+  // Called after every frame (the front end may draw or pump its queue).
+  std::function<void()> afterFrame;
+};
+
+class Runner {
+ public:
+  Runner(std::ostream& out, RunnerHooks hooks = {});
+  double dt = 1.0 / 60;
+  int dragSteps = 10;
+
+  // Runs every command; returns 0 when all expectations held, else 1.
+  int Run(const Playscript& script);
+  void Step(int frames = 1);
+
+ private:
+  bool Exec(const ScriptCommand& c);
+  bool Fail(const ScriptCommand& c, const std::string& what);
+  // UI helpers
+  Object* FindPath(const std::string& path, bool includeInactive) const;
+  bool CentreOf(Object* o, Vector2& screen) const;
+  Object* FindByText(const std::string& text) const;
+  void Click(Vector2 at);
+  void Drag(Vector2 from, Vector2 to, int steps);
+  bool TypeInto(Object* field, const std::string& text);
+
+  std::ostream& out_;
+  RunnerHooks hooks_;
+  std::string file_;
+  int failures_ = 0;
+  Vector2 pointer_{};
+};
+
+}  // namespace ds

@@ -1,0 +1,82 @@
+#include "platform/content/content_check.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <ostream>
+
+#include "platform/content/content.h"
+#include "platform/content/content_errors.h"
+#include "platform/content/record_store.h"
+#include "platform/core/asset.h"
+#include "platform/core/object.h"
+#include "platform/core/prefab.h"
+
+namespace ds {
+namespace {
+
+struct Counts {
+  size_t scenes = 0, templates = 0, recordFiles = 0;
+};
+
+// Content-relative paths of the .json files under `sub`, sorted.
+std::vector<std::string> JsonFiles(const std::string& sub) {
+  namespace fs = std::filesystem;
+  std::vector<std::string> out;
+  const fs::path root = Assets::ContentRoot();
+  std::error_code ec;
+  if (!fs::is_directory(root / sub, ec)) return out;
+  for (auto it = fs::recursive_directory_iterator(root / sub, ec); !ec && it != fs::recursive_directory_iterator();
+       it.increment(ec))
+    if (it->is_regular_file(ec) && it->path().extension() == ".json")
+      out.push_back(fs::relative(it->path(), root, ec).generic_string());
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+std::vector<std::string> Check(const std::string& dir, Counts& n) {
+  Content::UseFolder(dir);
+  ContentErrors::Collector errors;
+  std::vector<std::string> indexErrors;
+  const auto scenes = Content::ReadIndex(indexErrors);
+  for (const auto& e : indexErrors) ContentErrors::Report(e);
+  for (const auto& entry : scenes) {
+    std::vector<std::unique_ptr<Object>> roots;
+    std::string error;
+    if (!Content::BuildSceneFile(entry, roots, error)) ContentErrors::Report(error);
+    ++n.scenes;
+  }
+  // Templates and records already loaded by a scene were checked then.
+  for (const auto& file : JsonFiles("prefabs")) {
+    std::string error;
+    if (!Assets::Load<Prefab>(file, error)) ContentErrors::Report(Content::Shown(file) + ": " + error);
+    ++n.templates;
+  }
+  for (const auto& file : JsonFiles("records")) {
+    std::string error;
+    if (!RecordStore::BuildAll(file, error)) ContentErrors::Report(Content::Shown(file) + ": " + error);
+    ++n.recordFiles;
+  }
+  return errors.lines();
+}
+
+}  // namespace
+
+std::vector<std::string> CheckContent(const std::string& dir) {
+  Counts n;
+  return Check(dir, n);
+}
+
+int PrintContentCheck(const std::string& dir, std::ostream& out) {
+  Counts n;
+  const auto errors = Check(dir, n);
+  for (const auto& e : errors) out << e << '\n';
+  if (errors.empty()) {
+    out << "content is sound: " << n.scenes << " scenes, " << n.templates << " templates, " << n.recordFiles
+        << " record files\n";
+    return 0;
+  }
+  out << errors.size() << (errors.size() == 1 ? " content error\n" : " content errors\n");
+  return 1;
+}
+
+}  // namespace ds

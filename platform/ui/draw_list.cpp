@@ -1,0 +1,126 @@
+#include "platform/ui/draw_list.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "platform/core/world.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/canvas_group.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/input_field.h"
+
+namespace ds {
+namespace {
+
+enum Kind : uint8_t { kNone = 0, kCanvas = 1, kGroup = 2, kGraphic = 4, kInputField = 8, kKnown = 128 };
+
+struct FieldEntry {
+  InputField* field;
+  int layer;
+  uint32_t order;
+};
+
+struct State {
+  std::vector<DrawItem> items;
+  std::vector<FieldEntry> fieldEntries;
+  std::vector<InputField*> fields;
+  // One dynamic_cast set per component type, not per component per walk.
+  std::unordered_map<const TypeInfo*, uint8_t> kinds;
+  uint32_t order = 0;
+};
+
+State& S() {
+  static State s;
+  return s;
+}
+
+uint8_t Classify(const Component* c) {
+  uint8_t k = kKnown;
+  if (dynamic_cast<const Canvas*>(c)) k |= kCanvas;
+  if (dynamic_cast<const CanvasGroup*>(c)) k |= kGroup;
+  if (dynamic_cast<const Graphic*>(c)) k |= kGraphic;
+  if (dynamic_cast<const InputField*>(c)) k |= kInputField;
+  return k;
+}
+
+uint8_t KindOf(const Component* c) {
+  const TypeInfo* t = c->type();
+  if (!t) return Classify(c);
+  auto& kinds = S().kinds;
+  auto it = kinds.find(t);
+  if (it != kinds.end()) return it->second;
+  const uint8_t k = Classify(c);
+  kinds.emplace(t, k);
+  return k;
+}
+
+struct Walk {
+  int layer = 0;
+  float alpha = 1;
+  bool blocks = true;
+  bool inCanvas = false;
+};
+
+void Visit(const Object* o, Walk w) {
+  if (!o->activeSelf() || o->IsDestroyed()) return;
+  State& s = S();
+  const auto& comps = o->components();
+  uint8_t here = 0;
+  for (const auto& up : comps) {
+    const Component* c = up.get();
+    if (c->IsDestroyed()) continue;
+    const uint8_t k = KindOf(c);
+    here |= k;
+    if (k & kCanvas) {
+      const auto* cv = static_cast<const Canvas*>(c);
+      if (!cv->enabled()) return;
+      if (!w.inCanvas || cv->overrideSorting) w.layer = cv->sortingOrder;
+      w.inCanvas = true;
+    }
+    if ((k & kGroup) && c->enabled()) {
+      const auto* g = static_cast<const CanvasGroup*>(c);
+      w.alpha *= std::clamp(g->alpha, 0.0f, 1.0f);
+      w.blocks = w.blocks && g->blocksRaycasts;
+    }
+  }
+  if (w.inCanvas && (here & (kGraphic | kInputField)) && o->rectTransform()) {
+    for (const auto& up : comps) {
+      Component* c = up.get();
+      if (c->IsDestroyed() || !c->enabled()) continue;
+      const uint8_t k = KindOf(c);
+      if (k & kGraphic) {
+        auto* g = static_cast<Graphic*>(c);
+        s.items.push_back({g, w.alpha, w.alpha * g->color.a, w.layer, s.order++, w.blocks});
+      }
+      if (k & kInputField) s.fieldEntries.push_back({static_cast<InputField*>(c), w.layer, s.order++});
+    }
+  }
+  for (const auto& ch : o->children()) Visit(ch.get(), w);
+}
+
+template <class T>
+bool ByLayerThenOrder(const T& a, const T& b) {
+  return a.layer != b.layer ? a.layer < b.layer : a.order < b.order;
+}
+
+}  // namespace
+
+void DrawList::Build() {
+  State& s = S();
+  s.items.clear();
+  s.fieldEntries.clear();
+  s.fields.clear();
+  s.order = 0;
+  for (const auto& r : World::Get().roots()) Visit(r.get(), Walk{});
+  // std::sort needs no scratch memory; the keys are unique, so it is stable.
+  if (!std::is_sorted(s.items.begin(), s.items.end(), ByLayerThenOrder<DrawItem>))
+    std::sort(s.items.begin(), s.items.end(), ByLayerThenOrder<DrawItem>);
+  if (!std::is_sorted(s.fieldEntries.begin(), s.fieldEntries.end(), ByLayerThenOrder<FieldEntry>))
+    std::sort(s.fieldEntries.begin(), s.fieldEntries.end(), ByLayerThenOrder<FieldEntry>);
+  for (const auto& e : s.fieldEntries) s.fields.push_back(e.field);
+}
+
+const std::vector<DrawItem>& DrawList::Items() { return S().items; }
+const std::vector<InputField*>& DrawList::InputFields() { return S().fields; }
+
+}  // namespace ds

@@ -1,0 +1,33 @@
+#pragma once
+// The graphics the front end draws, bottom first, found by walking the live
+// tree: only under an enabled Canvas, only active objects and enabled
+// components. Layers come from canvases (a root canvas's sortingOrder, or a
+// nested one with overrideSorting); within a layer, tree order (a parent
+// before its children, later siblings on top). Rebuilt on demand into
+// buffers that keep their capacity.
+#include <cstdint>
+#include <vector>
+
+namespace ds {
+
+class Graphic;
+class InputField;
+
+struct DrawItem {
+  Graphic* graphic = nullptr;
+  float groupAlpha = 1;     // product of the CanvasGroup alphas above it
+  float alpha = 1;          // groupAlpha times the graphic's colour alpha
+  int layer = 0;            // drawing layer (canvas sort order)
+  uint32_t order = 0;       // tree order
+  bool blocksRaycasts = true;  // no CanvasGroup above lets the pointer pass
+};
+
+class DrawList {
+ public:
+  static void Build();
+  static const std::vector<DrawItem>& Items();
+  // Enabled input fields on active objects under a canvas, in drawing order.
+  static const std::vector<InputField*>& InputFields();
+};
+
+}  // namespace ds

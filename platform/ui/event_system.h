@@ -1,0 +1,88 @@
+#pragma once
+// Pointer, key and text events, queued by the front end or a playscript and
+// dispatched in the input phase of the next frame, in the order they came.
+//
+// Pointer: a press goes to the first object, from the topmost hit graphic
+// upwards, that handles it; moving beyond dragThreshold from the press
+// position sends begin-drag (then drag on every move) to the first object
+// from the press hit upwards that handles dragging. At the release after a
+// drag: drop (to the handler above what is under the pointer now), end-drag,
+// then pointer-up to the pressed object; without a drag: pointer-up, then a
+// click when press and release reach the same click handler.
+//
+// Keys and text go to the focused InputField: typed text, Backspace, Enter
+// (submit), and Tab (focus the next field in drawing order; Shift for the one
+// before).
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/math.h"
+#include "platform/ui/pointer_event_data.h"
+
+namespace ds {
+
+class Graphic;
+class InputField;
+class Object;
+
+struct RaycastResult {
+  Object* object = nullptr;
+  Graphic* graphic = nullptr;
+  int layer = 0;
+};
+
+class EventSystem {
+ public:
+  static EventSystem& Get();
+  float dragThreshold = 10;  // screen pixels
+
+  // Injection (screen pixels, origin bottom-left, y up).
+  void PointerDown(Vector2 screen);
+  void PointerMove(Vector2 screen);
+  void PointerUp(Vector2 screen);
+  void TypeText(std::string_view utf8);
+  void SetComposition(std::string_view utf8);  // the IME's uncommitted text
+  void QueueKey(std::string_view name, bool down, bool repeat);
+
+  // Hits at a screen point, topmost first; valid until the next call.
+  const std::vector<RaycastResult>& RaycastAll(Vector2 screen);
+  Object* Raycast(Vector2 screen);
+
+  InputField* focused() const;
+  void SetFocus(InputField* field);  // the old field's edit ends (onEndEdit)
+  void DropFocus(InputField* field); // ends it without events (a field switched off)
+  const PointerEventData& pointer() const { return data_; }
+  bool pressed() const { return pressed_; }
+
+  // The input phase: apply the queued events.
+  void Process();
+  // Forgets queued events, the press, the drag and the focus.
+  void Reset();
+
+ private:
+  EventSystem() = default;
+  enum class Kind { Down, Move, Up, Text, Composition, Key };
+  struct Queued {
+    Kind kind;
+    Vector2 pos;
+    std::string text;
+    bool down = false, repeat = false;
+  };
+  Object* HitTop(Vector2 screen);  // builds the draw list first
+  void Move(Vector2 screen);
+  void Down(Vector2 screen);
+  void Up(Vector2 screen);
+  void Key(const std::string& name, bool down, bool repeat);
+  void FocusNext(bool backwards);
+
+  std::vector<Queued> queue_, work_;
+  std::vector<RaycastResult> hits_;
+  PointerEventData data_;
+  Ref<Object> clickTarget_;  // click handler above the press hit
+  Ref<Object> lastClicked_;
+  bool pressed_ = false;
+  Ref<InputField> focus_;
+};
+
+}  // namespace ds

@@ -1,0 +1,14 @@
+#include "platform/ui/graphic.h"
+
+#include "platform/ui/rect_transform_utility.h"
+
+namespace ds {
+namespace {
+const auto reg = Register<Graphic>("Graphic").Field("color", &Graphic::color).Field("raycastTarget", &Graphic::raycastTarget);
+}  // namespace
+
+bool Graphic::ContainsScreenPoint(Vector2 screen) const {
+  return RectTransformUtility::RectangleContainsScreenPoint(rectTransform(), screen);
+}
+
+}  // namespace ds

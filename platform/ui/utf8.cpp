@@ -1,0 +1,73 @@
+#include "platform/ui/utf8.h"
+
+#include <cstdint>
+
+namespace ds::utf8 {
+namespace {
+
+// Length of the well-formed sequence at s[i] and its code point; 0 if malformed.
+size_t Decode(std::string_view s, size_t i, uint32_t& cp) {
+  const auto b = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
+  const unsigned char c = b(i);
+  size_t n;
+  uint32_t min;
+  if (c < 0x80) {
+    cp = c;
+    return 1;
+  } else if ((c & 0xE0) == 0xC0) {
+    n = 2, cp = c & 0x1F, min = 0x80;
+  } else if ((c & 0xF0) == 0xE0) {
+    n = 3, cp = c & 0x0F, min = 0x800;
+  } else if ((c & 0xF8) == 0xF0) {
+    n = 4, cp = c & 0x07, min = 0x10000;
+  } else {
+    return 0;
+  }
+  if (i + n > s.size()) return 0;
+  for (size_t k = 1; k < n; ++k) {
+    if ((b(i + k) & 0xC0) != 0x80) return 0;
+    cp = (cp << 6) | (b(i + k) & 0x3F);
+  }
+  if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
+  return n;
+}
+
+bool Printable(uint32_t cp) { return cp >= 0x20 && cp != 0x7F && !(cp >= 0x80 && cp < 0xA0); }
+
+}  // namespace
+
+int CountCodePoints(std::string_view s) {
+  int n = 0;
+  for (unsigned char c : s)
+    if ((c & 0xC0) != 0x80) ++n;
+  return n;
+}
+
+int AppendPrintable(std::string& out, std::string_view in, int limit) {
+  int added = 0;
+  size_t i = 0;
+  while (i < in.size() && (limit < 0 || added < limit)) {
+    uint32_t cp = 0;
+    const size_t n = Decode(in, i, cp);
+    if (n == 0) {
+      ++i;
+      continue;
+    }
+    if (Printable(cp)) {
+      out.append(in.substr(i, n));
+      ++added;
+    }
+    i += n;
+  }
+  return added;
+}
+
+bool PopBack(std::string& s) {
+  if (s.empty()) return false;
+  size_t i = s.size() - 1;
+  while (i > 0 && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) --i;
+  s.erase(i);
+  return true;
+}
+
+}  // namespace ds::utf8
