@@ -1,0 +1,16 @@
+#pragma once
+// The folder for what the app keeps between runs (settings). The app sets it
+// from --data-dir at start-up, before anything reads settings; without that
+// it is $XDG_DATA_HOME/dailysteps, else ~/.local/share/dailysteps.
+#include <string>
+
+namespace ds {
+
+class DataDir {
+ public:
+  static void Set(const std::string& dir);
+  static const std::string& Get();
+  static std::string File(const std::string& name) { return Get() + "/" + name; }
+};
+
+}  // namespace ds

@@ -1,0 +1,159 @@
+// Runs tools/make-content into a scratch folder and holds its output against
+// the committed content, and checks that broken sources are refused.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kRoot = DS_SOURCE_DIR;
+const char* const kGeneratedFolders[] = {"pictures/steps", "pictures/menu", "pictures/ui", "sounds/narration",
+                                         "sounds/fx"};
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream data;
+  data << in.rdbuf();
+  return data.str();
+}
+
+// Exit code of a shell command whose output goes to `log`.
+int RunShell(const std::string& command, const fs::path& log) {
+  const int status = std::system((command + " >'" + log.string() + "' 2>&1").c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::set<std::string> GeneratedFiles(const fs::path& content) {
+  std::set<std::string> files;
+  for (const char* folder : kGeneratedFolders) {
+    if (!fs::is_directory(content / folder)) continue;
+    for (const auto& entry : fs::directory_iterator(content / folder)) {
+      if (entry.is_regular_file()) files.insert(fs::relative(entry.path(), content).string());
+    }
+  }
+  return files;
+}
+
+// The "# package version" lines of a manifest: what the bytes depend on.
+std::string VersionLines(const std::string& manifest) {
+  std::istringstream in(manifest);
+  std::string line;
+  std::string out;
+  std::getline(in, line);  // the title line
+  while (std::getline(in, line) && line.rfind("# ", 0) == 0) out += line.substr(2) + "\n";
+  return out;
+}
+
+class MakeContentTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    for (const char* tool : {"espeak-ng", "sox", "cmake", "ninja", "dpkg-query"}) {
+      if (std::system(("command -v " + std::string(tool) + " >/dev/null 2>&1").c_str()) != 0) {
+        skipReason_ = std::string(tool) + " is not installed (./dev installs it)";
+        return;
+      }
+    }
+    std::string pattern = (fs::temp_directory_path() / "make_content_test.XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    scratch_ = pattern;
+    const std::string script = (kRoot / "tools/make-content").string();
+    exitCode_ = RunShell("DS_TOOLS_BUILD='" + (scratch_ / "build").string() + "' '" + script + "' --out '" +
+                        (scratch_ / "content").string() + "'",
+                    scratch_ / "make.log");
+    RunShell("'" + script + "' --versions", scratch_ / "versions.txt");
+  }
+
+  static void TearDownTestSuite() {
+    if (!scratch_.empty()) fs::remove_all(scratch_);
+    scratch_.clear();
+  }
+
+  void SetUp() override {
+    if (!skipReason_.empty()) GTEST_SKIP() << skipReason_;
+    ASSERT_EQ(exitCode_, 0) << ReadFile(scratch_ / "make.log");
+  }
+
+  static fs::path Generator() { return scratch_ / "build" / "make_content"; }
+
+  static inline std::string skipReason_;
+  static inline fs::path scratch_;
+  static inline int exitCode_ = -1;
+};
+
+TEST_F(MakeContentTest, CommittedContentIsWhatTheSourcesMake) {
+  const std::string committedManifest = ReadFile(kRoot / "content/source-manifest.txt");
+  const std::string versions = ReadFile(scratch_ / "versions.txt");
+  if (VersionLines(committedManifest) != versions) {
+    GTEST_SKIP() << "the committed content was made with other tool or font versions:\n"
+                 << VersionLines(committedManifest) << "here:\n" << versions;
+  }
+  const fs::path made = scratch_ / "content";
+  const std::set<std::string> madeFiles = GeneratedFiles(made);
+  const std::set<std::string> committedFiles = GeneratedFiles(kRoot / "content");
+  ASSERT_FALSE(madeFiles.empty());
+  std::vector<std::string> stale;
+  for (const std::string& f : madeFiles) {
+    if (!committedFiles.count(f)) {
+      stale.push_back(f + " (missing)");
+    } else if (ReadFile(made / f) != ReadFile(kRoot / "content" / f)) {
+      stale.push_back(f + " (differs)");
+    }
+  }
+  for (const std::string& f : committedFiles) {
+    if (!madeFiles.count(f)) stale.push_back(f + " (no longer made)");
+  }
+  std::string list;
+  for (const std::string& s : stale) list += "  " + s + "\n";
+  EXPECT_TRUE(stale.empty()) << "content/ does not match tools/sources/; run tools/make-content:\n" << list;
+  EXPECT_EQ(ReadFile(made / "source-manifest.txt"), committedManifest);
+}
+
+TEST_F(MakeContentTest, BrokenSourceIsRefusedWithItsPlace) {
+  struct Case {
+    const char* what;
+    const char* find;     // first occurrence is replaced
+    const char* replace;
+    const char* message;
+  };
+  const Case cases[] = {
+      // The game splits the joined step texts at ",".
+      {"comma in a step", "\"擠牙膏\"", "\"擠,牙膏\"", "routines[0].steps[0].text: contains ','"},
+      {"step too long for a card", "\"text\": \"洗手\"", "\"text\": \"洗手洗手洗手洗手洗\"", "longer than 8 characters"},
+      {"routine out of menu order", "\"id\": 2,", "\"id\": 3,", "routines[1].id: expected 2"},
+      {"misspelt key", "\"Resultmsg\"", "\"ResultMsg\"", "routines[0]: unknown key 'ResultMsg'"},
+      {"bad colour", "\"#E3F2FD\"", "\"#E3F2F\"", "routines[0].steps[0].picture.background: bad colour"},
+      {"emoji missing from the font", "\"1F4A9\"", "\"10FFF0\"", "pictures/steps/r6_s4.png: emoji font has no glyph for 10FFF0"},
+      {"sequence that is no single emoji", "\"1F9CD 200D 2640 FE0F\"", "\"1F9CD 200D 1F6BD\"",
+       "is not one glyph"},
+  };
+  const std::string source = ReadFile(kRoot / "tools/sources/routines.json");
+  int index = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string broken = source;
+    const size_t at = broken.find(c.find);
+    ASSERT_NE(at, std::string::npos) << "the source no longer contains " << c.find;
+    broken.replace(at, std::string(c.find).size(), c.replace);
+    const fs::path file = scratch_ / ("broken" + std::to_string(index) + ".json");
+    std::ofstream(file, std::ios::binary) << broken;
+    const fs::path log = scratch_ / ("broken" + std::to_string(index) + ".log");
+    const int code = RunShell("'" + Generator().string() + "' --source '" + file.string() + "' --out '" +
+                             (scratch_ / ("broken" + std::to_string(index))).string() + "'",
+                         log);
+    EXPECT_EQ(code, 1);
+    EXPECT_NE(ReadFile(log).find(c.message), std::string::npos) << ReadFile(log);
+    ++index;
+  }
+}
+
+}  // namespace

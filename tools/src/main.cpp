@@ -1,0 +1,151 @@
+// make_content: turns tools/sources/routines.json into the pictures and
+// sounds under content/. Usually started through tools/make-content.
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "content_source.h"
+#include "glyph_source.h"
+#include "picture_painter.h"
+#include "sound_maker.h"
+#include "surface_io.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Options {
+  std::string source;
+  std::string out;
+  std::string work;
+  int jobs = 0;
+};
+
+void Usage() {
+  std::cerr << "usage: make_content --source FILE --out CONTENT_DIR [--work DIR] [--jobs N]\n";
+}
+
+bool ParseOptions(int argc, char** argv, Options& options) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (i + 1 >= argc) return false;
+    const std::string value = argv[++i];
+    if (arg == "--source") {
+      options.source = value;
+    } else if (arg == "--out") {
+      options.out = value;
+    } else if (arg == "--work") {
+      options.work = value;
+    } else if (arg == "--jobs") {
+      options.jobs = std::atoi(value.c_str());
+    } else {
+      return false;
+    }
+  }
+  return !options.source.empty() && !options.out.empty();
+}
+
+// The generated folders hold nothing else, so leftovers of a removed step
+// or picture are cleared before writing.
+void ClearGenerated(const fs::path& folder, const std::string& extension) {
+  fs::create_directories(folder);
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    if (entry.is_regular_file() && entry.path().extension() == extension) fs::remove(entry.path());
+  }
+}
+
+void WritePicture(tools::PicturePainter& painter, const tools::PictureRecipe& recipe, const fs::path& pictures) {
+  const fs::path path = pictures / recipe.file;
+  fs::create_directories(path.parent_path());
+  try {
+    tools::SavePng(painter.Paint(recipe), path.string());
+  } catch (const std::runtime_error& e) {
+    throw std::runtime_error("pictures/" + recipe.file + ": " + e.what());
+  }
+}
+
+int Run(const Options& options) {
+  const auto started = std::chrono::steady_clock::now();
+  const tools::ContentSource source = tools::LoadContentSource(options.source);
+  const fs::path out(options.out);
+  const fs::path pictures = out / "pictures";
+  const fs::path sounds = out / "sounds";
+  for (const char* folder : {"steps", "menu", "ui"}) ClearGenerated(pictures / folder, ".png");
+  for (const char* folder : {"narration", "fx"}) ClearGenerated(sounds / folder, ".wav");
+
+  fs::path work = options.work;
+  bool ownWork = false;
+  if (work.empty()) {
+    std::string pattern = (fs::temp_directory_path() / "make_content.XXXXXX").string();
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a work folder");
+    work = pattern;
+    ownWork = true;
+  }
+  fs::create_directories(work);
+
+  tools::SoundMaker maker(work.string());
+  size_t soundCount = 0;
+  for (const tools::Routine& r : source.routines) {
+    const std::string prefix = (sounds / "narration" / "r").string() + std::to_string(r.id);
+    maker.AddNarration(r.title, source.narration, prefix + "_title.wav");
+    for (size_t k = 0; k < r.steps.size(); ++k) {
+      maker.AddNarration(r.steps[k].speech, source.narration, prefix + "_s" + std::to_string(k + 1) + ".wav");
+    }
+    soundCount += 1 + r.steps.size();
+  }
+  for (const tools::SoundRecipe& s : source.sounds) {
+    maker.AddEffect(s, (sounds / "fx" / (s.name + ".wav")).string());
+    ++soundCount;
+  }
+  const int jobs = options.jobs > 0 ? options.jobs : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  std::vector<std::string> failures;
+  // Sounds come from other programs; paint the pictures meanwhile.
+  std::thread soundThread([&] { failures = maker.Run(jobs); });
+
+  size_t pictureCount = 0;
+  try {
+    tools::GlyphSource glyphs(source.fonts);
+    tools::PicturePainter painter(glyphs);
+    for (const tools::Routine& r : source.routines) {
+      WritePicture(painter, r.menu, pictures);
+      for (const tools::Step& s : r.steps) WritePicture(painter, s.picture, pictures);
+      pictureCount += 1 + r.steps.size();
+    }
+    for (const tools::PictureRecipe& p : source.pictures) WritePicture(painter, p, pictures);
+    pictureCount += source.pictures.size();
+  } catch (...) {
+    soundThread.join();
+    if (ownWork) fs::remove_all(work);
+    throw;
+  }
+  soundThread.join();
+  if (ownWork) fs::remove_all(work);
+  for (const std::string& f : failures) std::cerr << "make_content: " << f << "\n";
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  std::printf("make_content: %zu pictures, %zu sounds (%zu failed) in %.1f s\n", pictureCount, soundCount,
+              failures.size(), seconds);
+  return failures.empty() ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options options;
+  if (!ParseOptions(argc, argv, options)) {
+    Usage();
+    return 2;
+  }
+  try {
+    return Run(options);
+  } catch (const std::exception& e) {
+    std::cerr << "make_content: " << e.what() << "\n";
+    return 1;
+  }
+}
