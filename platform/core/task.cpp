@@ -81,6 +81,11 @@ Scheduler& Scheduler::Get() {
 
 TaskRecord* Scheduler::Current() { return Get().impl_->current; }
 
+uint64_t Scheduler::CurrentId() {
+  const TaskRecord* r = Get().impl_->current;
+  return r ? r->id : 0;
+}
+
 TaskId Scheduler::Start(Component* owner, Task task) {
   if (task.Done()) return {};
   auto rec = std::make_unique<TaskRecord>();
@@ -163,7 +168,11 @@ void Scheduler::ParkCondition(std::coroutine_handle<> h, const std::function<boo
   impl_->waiting.back().cond = cond;
 }
 
-void Scheduler::MakeDue(std::coroutine_handle<> h, TaskRecord* rec) {
+void Scheduler::MakeDue(std::coroutine_handle<> h, uint64_t taskId) {
+  TaskRecord* rec = nullptr;
+  for (auto& t : impl_->tasks)
+    if (t->id == taskId && !t->cancelled) rec = t.get();
+  if (!rec) return;
   Waiter w;
   w.due = Time::Exact();
   w.seq = impl_->nextSeq++;
@@ -239,12 +248,12 @@ void WaitUntil::await_suspend(std::coroutine_handle<> h) const { Scheduler::Get(
 
 Completion::~Completion() = default;
 
-void Completion::await_suspend(std::coroutine_handle<> h) { parked_.push_back({h, Scheduler::Current()}); }
+void Completion::await_suspend(std::coroutine_handle<> h) { parked_.push_back({h, Scheduler::CurrentId()}); }
 
 void Completion::Complete() {
   if (done_) return;
   done_ = true;
-  for (auto& p : parked_) Scheduler::Get().MakeDue(p.h, p.rec);
+  for (auto& p : parked_) Scheduler::Get().MakeDue(p.h, p.taskId);
   parked_.clear();
 }
 

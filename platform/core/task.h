@@ -103,7 +103,7 @@ class Completion {
  private:
   struct Parked {
     std::coroutine_handle<> h;
-    TaskRecord* rec;
+    uint64_t taskId;  // looked up again on completion: the task may be gone
   };
   bool done_ = false;
   std::vector<Parked> parked_;
@@ -130,7 +130,9 @@ class Scheduler {
   void ParkUntil(std::coroutine_handle<> h, double due, int minFrame);
   void ParkCondition(std::coroutine_handle<> h, const std::function<bool()>* cond);
   static TaskRecord* Current();
-  void MakeDue(std::coroutine_handle<> h, TaskRecord* rec);
+  static uint64_t CurrentId();
+  // Makes a parked task due now, if it still exists.
+  void MakeDue(std::coroutine_handle<> h, uint64_t taskId);
 
  private:
   struct Waiter;

@@ -238,3 +238,20 @@ TEST_F(LifecycleTest, InvokeByMemberAndByRegisteredName) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LifecycleTest, ACompletionOutlivingItsWaitingTaskResumesNothing) {
+  Completion c;
+  Object* o = World::Get().Create("W");
+  auto* a = o->AddComponent<Awaiting>();
+  a->done = &c;
+  Frames(2);
+  Destroy(o);
+  Frames(2);  // the task and its frame are gone
+  c.Complete();
+  Frames(2);
+  EXPECT_EQ(Scheduler::Get().RunningTaskCount(), 0);
+}
+
+}  // namespace

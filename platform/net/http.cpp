@@ -1,0 +1,229 @@
+#include "platform/net/http.h"
+
+#include <curl/curl.h>
+
+#include <map>
+#include <memory>
+
+#include "platform/core/world.h"
+
+namespace ds {
+namespace {
+
+struct Transfer {
+  HttpRequestPtr request;
+  CURL* easy = nullptr;
+  curl_slist* headers = nullptr;
+  std::string body;
+  size_t maxBytes = 0;
+  bool tooLarge = false;
+  char errbuf[CURL_ERROR_SIZE] = {};
+  ~Transfer() {
+    if (headers) curl_slist_free_all(headers);
+    if (easy) curl_easy_cleanup(easy);
+  }
+};
+
+struct Client {
+  CURLM* multi = nullptr;
+  std::map<CURL*, std::unique_ptr<Transfer>> running;
+  Http::Limits limits;
+  bool phaseAdded = false;
+
+  Client() {
+    curl_global_init(CURL_GLOBAL_DEFAULT);
+    multi = NewMulti();
+  }
+  static CURLM* NewMulti() {
+    CURLM* m = curl_multi_init();
+    // A few connections per host, reused: many requests at once queue
+    // inside libcurl instead of tying up every worker of a small server.
+    curl_multi_setopt(m, CURLMOPT_MAX_HOST_CONNECTIONS, 6L);
+    return m;
+  }
+};
+
+Client& TheClient() {
+  static Client* c = new Client;  // lives to process end; transfers may outlive main's scope
+  return *c;
+}
+
+size_t OnData(char* data, size_t size, size_t count, void* user) {
+  auto* t = static_cast<Transfer*>(user);
+  const size_t n = size * count;
+  if (t->body.size() + n > t->maxBytes) {
+    t->tooLarge = true;
+    return 0;  // aborts the transfer
+  }
+  t->body.append(data, n);
+  return n;
+}
+
+bool IsTokenChar(unsigned char c) {
+  if (c >= '0' && c <= '9') return true;
+  if ((c | 0x20) >= 'a' && (c | 0x20) <= 'z') return true;
+  return std::string_view("!#$%&'*+-.^_`|~").find(static_cast<char>(c)) != std::string_view::npos;
+}
+
+bool ValidHeader(const std::string& name, const std::string& value) {
+  if (name.empty()) return false;
+  for (unsigned char c : name)
+    if (!IsTokenChar(c)) return false;
+  for (unsigned char c : value)
+    if (c == '\r' || c == '\n' || c == '\0') return false;
+  return true;
+}
+
+void Complete(std::unique_ptr<Transfer> t, CURLcode rc) {
+  long status = 0;
+  curl_easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &status);
+  std::string error;
+  if (t->tooLarge) {
+    error = "response larger than " + std::to_string(t->maxBytes) + " bytes";
+  } else if (rc != CURLE_OK) {
+    error = t->errbuf[0] ? std::string(t->errbuf) : std::string(curl_easy_strerror(rc));
+  } else if (status < 200 || status > 299) {
+    error = "HTTP " + std::to_string(status);
+  }
+  HttpRequestPtr req = std::move(t->request);
+  std::string body = std::move(t->body);
+  t.reset();
+  req->Finish(status, std::move(body), std::move(error));
+}
+
+HttpRequestPtr Start(const std::string& url, const std::string* form, const Http::Headers& headers) {
+  Client& c = TheClient();
+  auto req = std::make_shared<HttpRequest>(url);
+  for (const auto& [name, value] : headers)
+    if (!ValidHeader(name, value)) {
+      req->Finish(0, "", "invalid header '" + name + "'");
+      return req;
+    }
+  auto t = std::make_unique<Transfer>();
+  t->request = req;
+  t->maxBytes = c.limits.maxResponseBytes;
+  t->easy = curl_easy_init();
+  if (!t->easy) {
+    req->Finish(0, "", "could not create a request");
+    return req;
+  }
+  CURL* e = t->easy;
+  curl_easy_setopt(e, CURLOPT_URL, url.c_str());
+  curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, c.limits.connectTimeoutMs);
+  curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, c.limits.totalTimeoutMs);
+  curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errbuf);
+  curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &OnData);
+  curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
+  curl_easy_setopt(e, CURLOPT_USERAGENT, "DailySteps/0.1");
+  curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+  if (form) {
+    curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(form->size()));
+    curl_easy_setopt(e, CURLOPT_COPYPOSTFIELDS, form->c_str());
+    // No "100-continue" round trip: forms are small.
+    t->headers = curl_slist_append(t->headers, "Expect:");
+  }
+  for (const auto& [name, value] : headers) t->headers = curl_slist_append(t->headers, (name + ": " + value).c_str());
+  if (t->headers) curl_easy_setopt(e, CURLOPT_HTTPHEADER, t->headers);
+
+  if (curl_multi_add_handle(c.multi, e) != CURLM_OK) {
+    req->Finish(0, "", "could not start the request");
+    return req;
+  }
+  c.running.emplace(e, std::move(t));
+  if (!c.phaseAdded) {
+    c.phaseAdded = true;
+    World::Get().AddPhase(Phase::Input, [] { Http::Poll(); });
+  }
+  return req;
+}
+
+void Hex(std::string& out, unsigned char c) {
+  static const char digits[] = "0123456789ABCDEF";
+  out += '%';
+  out += digits[c >> 4];
+  out += digits[c & 15];
+}
+
+void EncodeInto(std::string& out, const std::string& s) {
+  for (unsigned char c : s) {
+    const bool plain = (c >= '0' && c <= '9') || ((c | 0x20) >= 'a' && (c | 0x20) <= 'z') || c == '-' || c == '.' ||
+                       c == '_' || c == '~';
+    if (plain) out += static_cast<char>(c);
+    else Hex(out, c);
+  }
+}
+
+}  // namespace
+
+std::string Http::EncodeForm(const Fields& fields) {
+  std::string out;
+  for (const auto& [name, value] : fields) {
+    if (!out.empty()) out += '&';
+    EncodeInto(out, name);
+    out += '=';
+    EncodeInto(out, value);
+  }
+  return out;
+}
+
+HttpRequestPtr Http::PostForm(const std::string& url, const Fields& fields, const Headers& headers) {
+  const std::string form = EncodeForm(fields);
+  return Start(url, &form, headers);
+}
+
+HttpRequestPtr Http::Get(const std::string& url, const Headers& headers) { return Start(url, nullptr, headers); }
+
+void Http::SetLimits(const Limits& limits) { TheClient().limits = limits; }
+
+Http::Limits Http::GetLimits() { return TheClient().limits; }
+
+void Http::Poll() {
+  Client& c = TheClient();
+  if (c.running.empty()) return;
+  int still = 0;
+  curl_multi_perform(c.multi, &still);
+  int left = 0;
+  while (CURLMsg* m = curl_multi_info_read(c.multi, &left)) {
+    if (m->msg != CURLMSG_DONE) continue;
+    CURL* e = m->easy_handle;
+    const CURLcode rc = m->data.result;
+    auto it = c.running.find(e);
+    curl_multi_remove_handle(c.multi, e);
+    if (it == c.running.end()) continue;
+    auto t = std::move(it->second);
+    c.running.erase(it);
+    Complete(std::move(t), rc);
+  }
+}
+
+int Http::InFlight() { return static_cast<int>(TheClient().running.size()); }
+
+void Http::Abort(HttpRequest& request) {
+  Client& c = TheClient();
+  for (auto it = c.running.begin(); it != c.running.end(); ++it) {
+    if (it->second->request.get() != &request) continue;
+    curl_multi_remove_handle(c.multi, it->first);
+    auto t = std::move(it->second);
+    c.running.erase(it);
+    HttpRequestPtr req = std::move(t->request);
+    t.reset();
+    req->Finish(0, "", "aborted");
+    return;
+  }
+}
+
+void Http::AbortAll() {
+  while (!TheClient().running.empty()) Abort(*TheClient().running.begin()->second->request);
+}
+
+void Http::Reset() {
+  AbortAll();
+  Client& c = TheClient();
+  curl_multi_cleanup(c.multi);
+  c.multi = Client::NewMulti();
+}
+
+}  // namespace ds

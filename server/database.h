@@ -1,0 +1,65 @@
+#pragma once
+// The server's store: accounts and game records in one SQLite file (WAL,
+// synchronous FULL). Every statement with data in it is parameterised. One
+// connection, used by one request at a time.
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct sqlite3;
+
+namespace dsserver {
+
+struct Student {
+  std::string username;
+  std::string studentId;
+  std::string name;
+  std::string passwordHash;
+};
+
+// One game record: the six fields as they were received.
+struct Record {
+  std::string gameId, studentId, level, score, time, data;
+  bool operator==(const Record&) const = default;
+  std::string Line() const;  // gameId,studentId,level,score,time,data
+};
+
+class Database {
+ public:
+  enum class Mode { CreateIfMissing, MustExist };
+  // Null on failure, with the reason in *error.
+  static std::unique_ptr<Database> Open(const std::string& path, Mode mode, std::string* error);
+  ~Database();
+  Database(const Database&) = delete;
+  Database& operator=(const Database&) = delete;
+
+  enum class AddResult { Added, UsernameTaken, Failed };
+  AddResult AddStudent(const Student& s);
+  bool SetPasswordHash(const std::string& username, const std::string& hash);
+  std::optional<Student> FindStudent(const std::string& username);
+
+  enum class StoreResult {
+    Stored,       // committed
+    Repeat,       // the key was seen with the same fields: nothing stored
+    KeyConflict,  // the key was seen with other fields: nothing stored
+    Failed,       // not stored
+  };
+  // `key` empty: no idempotency key, the record is always stored.
+  StoreResult StoreRecord(const Record& r, const std::string& key);
+  std::vector<Record> Records();  // oldest first
+
+  std::string JournalMode();
+  std::string LastError();
+
+ private:
+  explicit Database(sqlite3* db) : db_(db) {}
+  bool Exec(const char* sql);
+  void Rollback();
+  sqlite3* db_;
+  std::mutex mu_;
+  std::string lastError_;
+};
+
+}  // namespace dsserver

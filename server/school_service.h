@@ -1,0 +1,33 @@
+#pragma once
+// What the school's pages answer, apart from HTTP: the login form and the
+// record form, on parsed fields.
+#include <string>
+
+#include "server/database.h"
+#include "server/form_fields.h"
+
+namespace dsserver {
+
+struct Reply {
+  int status = 200;
+  std::string body;
+  // For the request log: what happened, never a field's value.
+  std::string outcome;
+};
+
+class SchoolService {
+ public:
+  static constexpr const char* kRecordFields[6] = {"gameId", "studentId", "level", "score", "time", "data"};
+
+  explicit SchoolService(Database& db) : db_(db) {}
+
+  // "A": no such username; "C": wrong password; else "studentNumber|name".
+  Reply Login(const FormFields& form);
+  // Stores the six record fields. `idempotencyKey` empty: none was sent.
+  Reply InsertRecord(const FormFields& form, const std::string& idempotencyKey);
+
+ private:
+  Database& db_;
+};
+
+}  // namespace dsserver

@@ -1,0 +1,238 @@
+// Request handling and storage of the school server, in process.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "server/database.h"
+#include "server/form_fields.h"
+#include "server/password_hasher.h"
+#include "server/school_service.h"
+
+namespace {
+
+using namespace dsserver;
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream f(path, std::ios::binary);
+  std::stringstream ss;
+  ss << f.rdbuf();
+  return ss.str();
+}
+
+FormFields Form(std::initializer_list<std::pair<const char*, const char*>> fields) {
+  FormFields f;
+  std::string problem;
+  for (const auto& [k, v] : fields) f.Add(k, v, &problem);
+  return f;
+}
+
+FormFields RecordForm(const Record& r) {
+  return Form({{"gameId", r.gameId.c_str()},
+               {"studentId", r.studentId.c_str()},
+               {"level", r.level.c_str()},
+               {"score", r.score.c_str()},
+               {"time", r.time.c_str()},
+               {"data", r.data.c_str()}});
+}
+
+class SchoolServiceTest : public ::testing::Test {
+ protected:
+  static constexpr const char* kAmyPassword = "Correct-Horse-9137";
+  void SetUp() override {
+    ASSERT_TRUE(PasswordHasher::Init());
+    char tmpl[] = "/tmp/ds-service-test-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    dir = tmpl;
+    path = dir + "/school.db";
+    Reopen();
+  }
+  void TearDown() override {
+    service.reset();
+    db.reset();
+    std::filesystem::remove_all(dir);
+  }
+  void Reopen() {
+    service.reset();
+    db.reset();
+    std::string error;
+    db = Database::Open(path, Database::Mode::CreateIfMissing, &error);
+    ASSERT_TRUE(db) << error;
+    service = std::make_unique<SchoolService>(*db);
+  }
+  void Add(const std::string& user, const std::string& id, const std::string& name, const std::string& pw) {
+    const auto hash = PasswordHasher::Hash(pw);
+    ASSERT_TRUE(hash);
+    ASSERT_EQ(db->AddStudent({user, id, name, *hash}), Database::AddResult::Added);
+  }
+  std::string dir, path;
+  std::unique_ptr<Database> db;
+  std::unique_ptr<SchoolService> service;
+};
+
+TEST_F(SchoolServiceTest, LoginRepliesAForUnknownCForWrongPasswordElseNumberAndName) {
+  Add("amy", "S1001", "陳小美", kAmyPassword);
+  Add("bob", "S1002", "Bob", "bobs-password");
+  struct Case {
+    const char* what;
+    FormFields form;
+    const char* reply;
+  };
+  const Case cases[] = {
+      {"right password", Form({{"username", "amy"}, {"pw", kAmyPassword}}), "S1001|陳小美"},
+      {"wrong password", Form({{"username", "amy"}, {"pw", "correct-horse-9137"}}), "C"},
+      {"another's password", Form({{"username", "amy"}, {"pw", "bobs-password"}}), "C"},
+      {"empty password", Form({{"username", "amy"}, {"pw", ""}}), "C"},
+      {"no password field", Form({{"username", "amy"}}), "C"},
+      {"unknown username", Form({{"username", "carol"}, {"pw", kAmyPassword}}), "A"},
+      {"username in other case", Form({{"username", "AMY"}, {"pw", kAmyPassword}}), "A"},
+      {"username with a space", Form({{"username", "amy "}, {"pw", kAmyPassword}}), "A"},
+      {"no fields", Form({}), "A"},
+      {"injection: always true", Form({{"username", "' OR '1'='1"}, {"pw", "' OR '1'='1"}}), "A"},
+      {"injection: comment", Form({{"username", "amy'--"}, {"pw", "x"}}), "A"},
+      {"injection: second statement", Form({{"username", "x'; DROP TABLE students; --"}, {"pw", "x"}}), "A"},
+      {"injection: union", Form({{"username", "x' UNION SELECT 'amy','S9','N','h' --"}, {"pw", "x"}}), "A"},
+  };
+  for (const auto& c : cases) {
+    const Reply r = service->Login(c.form);
+    EXPECT_EQ(r.status, 200) << c.what;
+    EXPECT_EQ(r.body, c.reply) << c.what;
+  }
+  // The injection attempts changed nothing.
+  EXPECT_EQ(service->Login(Form({{"username", "bob"}, {"pw", "bobs-password"}})).body, "S1002|Bob");
+  EXPECT_EQ(service->InsertRecord(RecordForm({"G01", "S1001", "0", "1", "2", ""}), "").status, 200);
+}
+
+TEST_F(SchoolServiceTest, InjectionTextIsStoredAndMatchedLiterally) {
+  const std::string odd = "o'brien\"; DROP TABLE records; --";
+  Add(odd, "S7", "O'Brien", "pw-7");
+  EXPECT_EQ(service->Login(Form({{"username", odd.c_str()}, {"pw", "pw-7"}})).body, "S7|O'Brien");
+  EXPECT_EQ(service->InsertRecord(RecordForm({"G02", "S7'--", "1", "0", "3", "0:1:T"}), "k'--").status, 200);
+  ASSERT_EQ(db->Records().size(), 1u);
+  EXPECT_EQ(db->Records()[0].studentId, "S7'--");
+}
+
+TEST_F(SchoolServiceTest, PasswordsAreStoredOnlyAsSaltedSlowHashes) {
+  Add("amy", "S1001", "陳小美", kAmyPassword);
+  Add("twin", "S1003", "Twin", kAmyPassword);
+  const auto amy = db->FindStudent("amy");
+  const auto twin = db->FindStudent("twin");
+  ASSERT_TRUE(amy && twin);
+  EXPECT_EQ(amy->passwordHash.rfind("$argon2id$", 0), 0u) << amy->passwordHash;
+  EXPECT_NE(amy->passwordHash, twin->passwordHash) << "same password, same hash: no salt";
+  db.reset();  // everything on disk
+  for (const char* suffix : {"", "-wal"}) {
+    const std::string bytes = ReadFile(path + suffix);
+    EXPECT_EQ(bytes.find(kAmyPassword), std::string::npos) << "password in clear in " << path << suffix;
+  }
+}
+
+TEST_F(SchoolServiceTest, RecordsAreStoredAsReceivedAndListedOldestFirst) {
+  const std::vector<Record> sent = {
+      {"G04", "S1", "0", "3", "12.5", "0:0:T|1:2:F"},
+      {"G01", "", "1", "0", "3.2", ""},  // empty pieces are empty fields
+      {"G16", "S1", "1", "4", "61", "0:3:T|1:1:T|2:0:F|3:2:T"},
+  };
+  for (const auto& r : sent) {
+    const Reply reply = service->InsertRecord(RecordForm(r), "");
+    EXPECT_EQ(reply.status, 200) << reply.body;
+  }
+  Reopen();  // acknowledged means committed
+  EXPECT_EQ(db->Records(), sent);
+  EXPECT_EQ(db->Records()[1].Line(), "G01,,1,0,3.2,");
+  EXPECT_EQ(db->JournalMode(), "wal");
+}
+
+TEST_F(SchoolServiceTest, AnIdempotencyKeyStoresARecordOnce) {
+  const Record a{"G04", "S1", "0", "3", "12.5", "0:0:T"};
+  const Record b{"G05", "S1", "1", "2", "8", "0:1:F"};
+  EXPECT_EQ(service->InsertRecord(RecordForm(a), "key-a").status, 200);
+  EXPECT_EQ(service->InsertRecord(RecordForm(a), "key-a").status, 200) << "a retry after a lost reply";
+  EXPECT_EQ(service->InsertRecord(RecordForm(b), "key-b").status, 200);
+  // Reusing a key for another record would lose it silently: refused.
+  const Reply clash = service->InsertRecord(RecordForm(b), "key-a");
+  EXPECT_EQ(clash.status, 409);
+  // Without a key, every post stores, even an identical one.
+  EXPECT_EQ(service->InsertRecord(RecordForm(a), "").status, 200);
+  EXPECT_EQ(service->InsertRecord(RecordForm(a), "").status, 200);
+  EXPECT_EQ(db->Records(), (std::vector<Record>{a, b, a, a}));
+}
+
+TEST_F(SchoolServiceTest, RecordFormErrorsAreClearAndStoreNothing) {
+  struct Case {
+    const char* what;
+    FormFields form;
+    std::string key;
+    int status;
+    const char* bodyHas;
+  };
+  const Case cases[] = {
+      {"no fields", Form({}), "", 400, "missing field(s): gameId, studentId, level, score, time, data"},
+      {"two missing",
+       Form({{"gameId", "G01"}, {"studentId", "S1"}, {"level", "0"}, {"score", "1"}}),
+       "", 400, "missing field(s): time, data"},
+      {"comma in data",
+       Form({{"gameId", "G01"}, {"studentId", "S1"}, {"level", "0"}, {"score", "1"}, {"time", "2"}, {"data", "a,b"}}),
+       "", 400, "'data' holds a comma"},
+      {"line break in studentId",
+       Form({{"gameId", "G01"}, {"studentId", "S1\nG99"}, {"level", "0"}, {"score", "1"}, {"time", "2"}, {"data", ""}}),
+       "", 400, "'studentId'"},
+      {"key with a space", RecordForm({"G01", "S1", "0", "1", "2", ""}), "a b", 400, "Idempotency-Key"},
+      {"key too long", RecordForm({"G01", "S1", "0", "1", "2", ""}), std::string(201, 'k'), 400, "Idempotency-Key"},
+  };
+  for (const auto& c : cases) {
+    const Reply r = service->InsertRecord(c.form, c.key);
+    EXPECT_EQ(r.status, c.status) << c.what;
+    EXPECT_NE(r.body.find(c.bodyHas), std::string::npos) << c.what << ": " << r.body;
+  }
+  EXPECT_TRUE(db->Records().empty());
+}
+
+TEST(FormFieldsTest, DecodesUrlEncodedBodies) {
+  struct Case {
+    const char* body;
+    const char* name;
+    const char* value;  // nullptr: absent
+  };
+  const Case cases[] = {
+      {"username=amy&pw=p%40ss+word", "pw", "p@ss word"},
+      {"name=%E9%99%B3%E5%B0%8F%E7%BE%8E", "name", "陳小美"},
+      {"data=0%3A0%3AT%7C1%3A2%3AF", "data", "0:0:T|1:2:F"},
+      {"data=0:0:T|1:2:F", "data", "0:0:T|1:2:F"},
+      {"a=1&a=2", "a", "2"},             // the last one wins
+      {"studentId=&level=1", "studentId", ""},
+      {"flag&x=1", "flag", ""},
+      {"x=%zz%4", "x", "%zz%4"},         // broken escapes stay as written
+      {"&&x=1&&", "x", "1"},
+      {"x=1", "y", nullptr},
+  };
+  for (const auto& c : cases) {
+    FormFields f;
+    std::string problem;
+    ASSERT_EQ(FormFields::ParseUrlEncoded(c.body, f, &problem), FormFields::Status::Ok) << c.body;
+    const std::string* v = f.Find(c.name);
+    if (!c.value) {
+      EXPECT_EQ(v, nullptr) << c.body;
+      continue;
+    }
+    ASSERT_NE(v, nullptr) << c.body;
+    EXPECT_EQ(*v, c.value) << c.body;
+  }
+}
+
+TEST(FormFieldsTest, RefusesFieldsOverTheCap) {
+  const std::string fits(FormFields::kMaxFieldBytes, 'x');
+  FormFields f;
+  std::string problem;
+  EXPECT_EQ(FormFields::ParseUrlEncoded("data=" + fits, f, &problem), FormFields::Status::Ok);
+  EXPECT_EQ(FormFields::ParseUrlEncoded("pw=" + fits + "x", f, &problem), FormFields::Status::FieldTooLong);
+  EXPECT_NE(problem.find("'pw'"), std::string::npos) << problem;
+  EXPECT_EQ(problem.find("xxxx"), std::string::npos) << "never a value in the message";
+  // The cap counts decoded bytes: %41 is one.
+  std::string encoded;
+  for (size_t i = 0; i < FormFields::kMaxFieldBytes; ++i) encoded += "%41";
+  EXPECT_EQ(FormFields::ParseUrlEncoded("a=" + encoded, f, &problem), FormFields::Status::Ok);
+}
+
+}  // namespace

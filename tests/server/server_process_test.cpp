@@ -1,0 +1,203 @@
+// The dailysteps-server executable, spoken to over loopback by the app's
+// own HTTP client.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+
+#include "server/server_fixture.h"
+
+namespace {
+
+using dstest::ServerTest;
+
+constexpr const char* kAmyPassword = "Zebra-Lantern-5521";
+
+TEST_F(ServerTest, LoginOverHttpRepliesAsTheSchoolServerDoes) {
+  AddStudent("amy", "S1001", "陳小美", kAmyPassword);
+  AddStudent("kit", "S1002", "李家傑", "kit-pass");
+  StartServer();
+  EXPECT_EQ(base.rfind("http://127.0.0.1:", 0), 0u) << "binds loopback by default: " << base;
+  struct Case {
+    const char* user;
+    const char* pw;
+    const char* reply;
+  };
+  const Case cases[] = {
+      {"amy", kAmyPassword, "S1001|陳小美"},
+      {"kit", "kit-pass", "S1002|李家傑"},
+      {"amy", "kit-pass", "C"},
+      {"amy", "", "C"},
+      {"nobody", kAmyPassword, "A"},
+      {"' OR '1'='1", "' OR '1'='1", "A"},
+      {"amy' --", "x", "A"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Login(c.user, c.pw), c.reply) << c.user << " / " << c.pw;
+  EXPECT_EQ(StopServer(), 0);
+  EXPECT_NE(server->Out().find("stopped"), std::string::npos);
+}
+
+TEST_F(ServerTest, UploadedRecordsAreListedOldestFirstAndARetryStoresOnce) {
+  StartServer();
+  const ds::Http::Headers key = {{"Idempotency-Key", "0b7e4f1c-4a52-4f4e-9d9a-2b9f6f0c1d11"}};
+  const std::string first = "G04,S1,0,3,12.5,0:0:T|1:2:F";
+  EXPECT_EQ(Post("/Testing/Insert_Record.php", RecordFields(first), key)->Status(), 200);
+  auto retry = Post("/Testing/Insert_Record.php", RecordFields(first), key);
+  EXPECT_EQ(retry->Status(), 200) << "a retry is acknowledged";
+  EXPECT_TRUE(retry->Succeeded());
+  EXPECT_EQ(Post("/Testing/Insert_Record.php", RecordFields("G01,,1,0,3.2,"))->Status(), 200);
+  EXPECT_EQ(Post("/Testing/Insert_Record.php", RecordFields("G01,,1,0,3.2,"))->Status(), 200);
+  // Read while the server runs, as a teacher would.
+  const auto listed = Tool({"records", "--db", db});
+  EXPECT_EQ(listed.code, 0) << listed.err;
+  EXPECT_EQ(listed.out, first + "\nG01,,1,0,3.2,\nG01,,1,0,3.2,\n");
+}
+
+TEST_F(ServerTest, ManyUploadsAtOnceAreEachStoredOnce) {
+  StartServer();
+  std::vector<ds::HttpRequestPtr> posts;
+  for (int i = 0; i < 40; ++i)
+    posts.push_back(ds::Http::PostForm(base + "/Testing/Insert_Record.php",
+                                       RecordFields("G10,S" + std::to_string(i) + ",0,1,2,0:1:T")));
+  // The same record retried at once over several connections.
+  for (int i = 0; i < 8; ++i)
+    posts.push_back(ds::Http::PostForm(base + "/Testing/Insert_Record.php", RecordFields("G11,S99,1,3,4,"),
+                                       {{"Idempotency-Key", "same-key"}}));
+  for (const auto& p : posts) {
+    Finish(p);
+    EXPECT_EQ(p->Status(), 200) << p->Error();
+  }
+  const std::string out = Tool({"records", "--db", db}).out;
+  EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 41) << out;
+  for (int i = 0; i < 40; ++i) EXPECT_NE(out.find("G10,S" + std::to_string(i) + ",0,1,2,0:1:T\n"), std::string::npos) << i;
+  EXPECT_NE(out.find("G11,S99,1,3,4,\n"), std::string::npos);
+}
+
+TEST_F(ServerTest, AnAcknowledgedRecordSurvivesTheServerBeingKilled) {
+  StartServer();
+  EXPECT_EQ(Post("/Testing/Insert_Record.php", RecordFields("G13,S5,1,2,40,0:1:T"))->Status(), 200);
+  server->Signal(SIGKILL);
+  server->Wait();
+  EXPECT_EQ(Tool({"records", "--db", db}).out, "G13,S5,1,2,40,0:1:T\n");
+}
+
+TEST_F(ServerTest, OversizeAndIncompleteRequestsGetAClearRefusal) {
+  StartServer();
+  struct Case {
+    const char* what;
+    const char* path;
+    ds::Http::Fields fields;
+    long status;
+    const char* textHas;
+  };
+  auto record = RecordFields("G01,S1,0,1,2,");
+  auto longField = record;
+  longField[5].second = std::string(5000, 'x');
+  auto hugeBody = record;
+  hugeBody.emplace_back("padding", std::string(70 * 1024, 'y'));
+  const Case cases[] = {
+      {"body over 64 KiB", "/Testing/Insert_Record.php", hugeBody, 413, "too large"},
+      {"login body over 64 KiB", "/Testing/Login2.php", {{"username", std::string(70 * 1024, 'u')}}, 413, "too large"},
+      {"field over 4 KiB", "/Testing/Insert_Record.php", longField, 413, "'data' is longer than 4096"},
+      {"missing fields", "/Testing/Insert_Record.php", {{"gameId", "G01"}, {"studentId", "S1"}}, 400,
+       "missing field(s): level, score, time, data"},
+  };
+  for (const auto& c : cases) {
+    auto r = Post(c.path, c.fields);
+    EXPECT_EQ(r->Status(), c.status) << c.what;
+    EXPECT_FALSE(r->Succeeded()) << c.what;
+    EXPECT_NE(r->Text().find(c.textHas), std::string::npos) << c.what << ": " << r->Text();
+    // A client that reads any other reply as an account must not find one here.
+    EXPECT_EQ(r->Text().find('|'), std::string::npos) << c.what;
+  }
+  EXPECT_EQ(Tool({"records", "--db", db}).out, "");
+}
+
+TEST_F(ServerTest, TheLogNeverHoldsPasswordsOrFieldValues) {
+  AddStudent("amy", "S1001", "陳小美", kAmyPassword);
+  StartServer();
+  EXPECT_EQ(Login("amy", kAmyPassword), "S1001|陳小美");
+  EXPECT_EQ(Login("amy", "Wrong-Guess-7731"), "C");
+  EXPECT_EQ(Login("Quokka-Nobody", "Other-Guess-4410"), "A");
+  Post("/Testing/Insert_Record.php", RecordFields("G07,S1001,0,3,9.5,Marker-Data-88"));
+  auto refused = RecordFields("G07,S1001,0,3,9.5,");
+  refused[5].second = "Comma,Marker-66";
+  EXPECT_EQ(Post("/Testing/Insert_Record.php", refused)->Status(), 400);  // the refusal names the field only
+  ASSERT_EQ(StopServer(), 0);
+  const std::string log = server->Out() + server->Err();
+  EXPECT_NE(log.find("POST /Testing/Login2.php 200"), std::string::npos) << log;
+  EXPECT_NE(log.find("POST /Testing/Insert_Record.php 200"), std::string::npos) << log;
+  for (const char* secret : {kAmyPassword, "Wrong-Guess-7731", "Other-Guess-4410", "Marker-Data-88", "Marker-66", "Quokka-Nobody"})
+    EXPECT_EQ(log.find(secret), std::string::npos) << secret << " in the log:\n" << log;
+}
+
+TEST_F(ServerTest, ThePrintableBookIsServedWhenConfigured) {
+  std::string pdf = "%PDF-1.4\n";
+  for (int i = 0; i < 200000; ++i) pdf += static_cast<char>(i * 7 % 256);  // several chunks, NULs included
+  const std::string book = dir + "/book.pdf";
+  std::ofstream(book, std::ios::binary) << pdf;
+  StartServer("serve", {"--book", book});
+  auto r = ds::Http::Get(base + "/Quillory.pdf");
+  Finish(r);
+  EXPECT_EQ(r->Status(), 200) << r->Error();
+  EXPECT_TRUE(r->Text() == pdf) << "served " << r->Text().size() << " of " << pdf.size() << " bytes";
+  StopServer();
+
+  StartServer();
+  auto none = ds::Http::Get(base + "/Quillory.pdf");
+  Finish(none);
+  EXPECT_EQ(none->Status(), 404);
+}
+
+TEST_F(ServerTest, DemoMakesAnAccountWithThePasswordSetting) {
+  StartServer("demo", {}, {"DAILYSTEPS_DEMO_PASSWORD=Kite-Orange-31"});
+  EXPECT_NE(server->Out().find("username demo, password Kite-Orange-31\n"), std::string::npos) << server->Out();
+  EXPECT_EQ(Login("demo", "Kite-Orange-31"), "D0001|示範學生");
+  StopServer();
+  // Started again without the setting: the default works, and is what it prints.
+  StartServer("demo", {}, {"DAILYSTEPS_DEMO_PASSWORD="});
+  EXPECT_NE(server->Out().find("username demo, password demo1234\n"), std::string::npos) << server->Out();
+  EXPECT_EQ(Login("demo", "demo1234"), "D0001|示範學生");
+  EXPECT_EQ(Login("demo", "Kite-Orange-31"), "C");
+}
+
+TEST_F(ServerTest, CommandLineMistakesAreRefused) {
+  AddStudent("amy", "S1001", "陳小美", kAmyPassword);
+  struct Case {
+    const char* what;
+    std::vector<std::string> args;
+    std::string input;
+    int code;
+    const char* errHas;
+  };
+  const std::string missing = dir + "/none.db";
+  const Case cases[] = {
+      {"taken username", {"add-student", "--db", db, "--username", "amy", "--student-id", "S2", "--name", "A"}, "pw\n",
+       1, "taken"},
+      {"no password", {"add-student", "--db", db, "--username", "b", "--student-id", "S2", "--name", "B"}, "", 2,
+       "password"},
+      {"empty password", {"add-student", "--db", db, "--username", "b", "--student-id", "S2", "--name", "B"}, "\n", 2,
+       "password"},
+      {"'|' in name", {"add-student", "--db", db, "--username", "b", "--student-id", "S2", "--name", "B|x"}, "pw\n",
+       2, "name"},
+      {"',' in number", {"add-student", "--db", db, "--username", "b", "--student-id", "S,2", "--name", "B"}, "pw\n",
+       2, "student number"},
+      {"records of no database", {"records", "--db", missing}, "", 1, "no database"},
+      {"unknown command", {"frobnicate"}, "", 2, "unknown command"},
+      {"serve without --db", {"serve", "--port", "0"}, "", 2, "--db"},
+      {"bad port", {"serve", "--db", db, "--port", "70000"}, "", 2, "--port"},
+      {"unknown option", {"records", "--db", db, "--verbose", "1"}, "", 2, "--verbose"},
+  };
+  for (const auto& c : cases) {
+    const auto r = Tool(c.args, c.input);
+    EXPECT_EQ(r.code, c.code) << c.what << ": " << r.err;
+    EXPECT_NE(r.err.find(c.errHas), std::string::npos) << c.what << ": " << r.err;
+  }
+  EXPECT_FALSE(std::filesystem::exists(missing));
+  // The refused commands left the one account as it was.
+  StartServer();
+  EXPECT_EQ(Login("amy", kAmyPassword), "S1001|陳小美");
+  EXPECT_EQ(Login("b", "pw"), "A");
+}
+
+}  // namespace
