@@ -1,0 +1,93 @@
+#include "platform/store/atomic_file.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <vector>
+
+namespace ds {
+namespace {
+
+std::string Errno() { return std::strerror(errno); }
+
+bool WriteAll(int fd, const std::string& text) {
+  size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += static_cast<size_t>(n);
+  }
+  return true;
+}
+
+}  // namespace
+
+bool AtomicFile::Read(const std::string& path, std::string& text, bool& missing, std::string& why) {
+  missing = false;
+  text.clear();
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    missing = errno == ENOENT;
+    why = Errno();
+    return false;
+  }
+  char buf[8192];
+  for (;;) {
+    const ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      why = Errno();
+      ::close(fd);
+      return false;
+    }
+    if (n == 0) break;
+    text.append(buf, static_cast<size_t>(n));
+  }
+  ::close(fd);
+  return true;
+}
+
+bool AtomicFile::Replace(const std::string& path, const std::string& text, std::string& why) {
+  const std::filesystem::path target(path);
+  const std::string dir = target.has_parent_path() ? target.parent_path().string() : ".";
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  std::string name = dir + "/." + target.filename().string() + ".XXXXXX";
+  std::vector<char> tmp(name.begin(), name.end());
+  tmp.push_back('\0');
+  const int fd = ::mkstemp(tmp.data());  // mode 0600: pupils' records
+  if (fd < 0) {
+    why = "cannot create a file in " + dir + ": " + Errno();
+    return false;
+  }
+  bool ok = WriteAll(fd, text);
+  if (!ok) why = Errno();
+  if (ok && ::fsync(fd) != 0) {
+    ok = false;
+    why = Errno();
+  }
+  if (::close(fd) != 0 && ok) {
+    ok = false;
+    why = Errno();
+  }
+  if (ok && ::rename(tmp.data(), path.c_str()) != 0) {
+    ok = false;
+    why = Errno();
+  }
+  if (!ok) {
+    ::unlink(tmp.data());
+    return false;
+  }
+  const int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dfd >= 0) {
+    ::fsync(dfd);
+    ::close(dfd);
+  }
+  return true;
+}
+
+}  // namespace ds

@@ -1,0 +1,18 @@
+#pragma once
+// Whole-file reads and crash-safe replaces for what the app keeps in the
+// data folder: a replace writes a temporary file beside the target, puts it
+// on disk, renames it over the target and puts the folder entry on disk, so
+// a crash leaves the old file or the new one, never a mix.
+#include <string>
+
+namespace ds {
+
+class AtomicFile {
+ public:
+  // False with `why` on failure; `missing` tells a first run from damage.
+  static bool Read(const std::string& path, std::string& text, bool& missing, std::string& why);
+  // Creates the folder when needed. On failure the target is untouched.
+  static bool Replace(const std::string& path, const std::string& text, std::string& why);
+};
+
+}  // namespace ds
