@@ -12,6 +12,9 @@
 #include "platform/store/data_dir.h"
 #include "platform/store/settings.h"
 #include "platform/ui/screen.h"
+#ifdef DS_HAVE_SDL
+#include "app/desktop.h"
+#endif
 
 #ifndef DS_DEFAULT_CONTENT
 #define DS_DEFAULT_CONTENT "content"
@@ -64,6 +67,9 @@ int RunHeadless(const Options& o) {
   if (!Setup(o) || !LoadFirstScene(o)) return 2;
   ds::RunnerHooks hooks;
   hooks.dump = [](const std::string& file, std::string& error) { return ds::SceneDump::Write(file, error); };
+#ifdef DS_HAVE_SDL
+  hooks.screenshot = HeadlessScreenshot;
+#endif
   ds::Runner runner(std::cout, hooks);
   const int rc = runner.Run(script);
   std::cout << (rc == 0 ? "playscript passed: " : "playscript failed: ") << o.script << "\n";

@@ -1,6 +1,9 @@
 #include <iostream>
 
 #include "app/app_setup.h"
+#ifdef DS_HAVE_SDL
+#include "app/desktop.h"
+#endif
 #include "app/options.h"
 #include "platform/content/content_check.h"
 
@@ -21,6 +24,10 @@ int main(int argc, char** argv) {
   }
   if (opts->checkContent) return ds::PrintContentCheck(app::ContentDir(*opts), std::cout);
   if (opts->headless) return app::RunHeadless(*opts);
+#ifdef DS_HAVE_SDL
+  return app::RunDesktop(*opts);
+#else
   std::cerr << "dailysteps: this build has no window front end; run it with --headless --script FILE\n";
   return 2;
+#endif
 }

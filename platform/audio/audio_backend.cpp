@@ -4,8 +4,9 @@
 
 namespace ds {
 namespace {
+// Never freed: sound players held by other statics stop through it at exit.
 std::unique_ptr<AudioBackend>& Slot() {
-  static std::unique_ptr<AudioBackend> backend = std::make_unique<HeadlessAudio>();
+  static auto& backend = *new std::unique_ptr<AudioBackend>(std::make_unique<HeadlessAudio>());
   return backend;
 }
 }  // namespace

@@ -9,7 +9,7 @@ namespace {
 const auto reg = Register<Image>("Image")
                      .Base<Graphic>()
                      .Field("sprite", &Image::sprite)
-                     .Field("type", &Image::type)
+                     .Field("imageType", &Image::type)  // "type" names the component in content
                      .Field("fillAmount", &Image::fillAmount)
                      .Field("fillOrigin", &Image::fillOrigin)
                      .Field("preserveAspect", &Image::preserveAspect)

@@ -73,7 +73,7 @@ TEST(AuthoredFields, WidgetsReadTheirSettingsByName) {
 TEST(AuthoredFields, BadEnumerationValuesSayWhatIsAllowed) {
   Context ctx;
   Read("Text", {{"alignment", "Middle"}}, ctx);
-  Read("Image", {{"type", 7}}, ctx);
+  Read("Image", {{"imageType", 7}}, ctx);
   ASSERT_EQ(ctx.errors.size(), 2u);
   EXPECT_NE(ctx.errors[0].find("UpperLeft, UpperCenter"), std::string::npos) << ctx.errors[0];
   EXPECT_NE(ctx.errors[1].find("0 to 1"), std::string::npos) << ctx.errors[1];

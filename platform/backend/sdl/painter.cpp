@@ -1,0 +1,207 @@
+#include "platform/backend/sdl/painter.h"
+
+#include <SDL_render.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/object.h"
+#include "platform/core/time.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/event_system.h"
+#include "platform/ui/image.h"
+#include "platform/ui/input_field.h"
+#include "platform/ui/screen.h"
+#include "platform/ui/text.h"
+#include "platform/ui/ui.h"
+
+namespace ds {
+namespace {
+
+Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+
+struct Corners {
+  SDL_FPoint p[4];  // bottom-left, top-left, top-right, bottom-right, in SDL's y-down pixels
+};
+
+Corners ToScreen(const Matrix4& m, const Rect& r) {
+  const float h = static_cast<float>(Screen::height);
+  const Vector3 local[4] = {{r.x, r.y, 0}, {r.x, r.y + r.height, 0}, {r.x + r.width, r.y + r.height, 0},
+                            {r.x + r.width, r.y, 0}};
+  Corners c;
+  for (int i = 0; i < 4; ++i) {
+    const Vector3 w = m.MultiplyPoint(local[i]);
+    c.p[i] = {w.x, h - w.y};
+  }
+  return c;
+}
+
+bool AxisAligned(const Corners& c) {
+  constexpr float eps = 0.01f;
+  return std::fabs(c.p[0].x - c.p[1].x) < eps && std::fabs(c.p[1].y - c.p[2].y) < eps &&
+         std::fabs(c.p[2].x - c.p[3].x) < eps && std::fabs(c.p[0].y - c.p[3].y) < eps && c.p[2].x > c.p[1].x &&
+         c.p[0].y > c.p[1].y;
+}
+
+float AxisLength(const Matrix4& m, Vector3 axis) { return m.MultiplyVector(axis).Length(); }
+
+// Pixels per canvas unit at which a label is rendered. At its canvas's own
+// scale exactly that (crisp); scaled labels snap to quarter steps so an
+// animated scale renders a handful of sizes, not one per frame.
+float RenderScale(float worldScale) {
+  const float canvas = Canvas::ScaleFactor();
+  if (canvas <= 0 || worldScale <= 0) return 0;
+  const float rel = worldScale / canvas;
+  if (std::fabs(rel - 1) < 0.01f) return worldScale;
+  return canvas * std::clamp(std::round(rel * 4) / 4, 0.25f, 8.0f);
+}
+
+}  // namespace
+
+Painter::Painter(SDL_Renderer* renderer) : renderer_(renderer), texts_(renderer), pictures_(renderer) {}
+
+std::vector<DrawnLabel> Painter::Labels() const {
+  return {labels_.begin(), labels_.begin() + static_cast<std::ptrdiff_t>(labelCount_)};
+}
+
+std::vector<std::string> Painter::Overflowing() const {
+  std::vector<std::string> out;
+  for (const Ref<Text>& t : overflowing_)
+    if (t) out.push_back(t->gameObject()->Path());
+  return out;
+}
+
+void Painter::Draw() {
+  const long misses = texts_.misses(), loads = pictures_.loads();
+  stats_ = {};
+  labelCount_ = 0;
+  overflowing_.clear();
+  if (++frames_ % 600 == 0) pictures_.Sweep();
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  for (const DrawItem& item : Ui::GraphicsInDrawOrder()) {
+    if (item.alpha <= 0.5f / 255 || !item.graphic) continue;
+    if (const auto* image = dynamic_cast<const Image*>(item.graphic)) DrawImage(*image, item.alpha);
+    else if (const auto* text = dynamic_cast<const Text*>(item.graphic)) DrawText(*text, item.alpha);
+    else continue;
+    ++stats_.drawn;
+  }
+  stats_.textRenders = texts_.misses() - misses;
+  stats_.pictureLoads = pictures_.loads() - loads;
+}
+
+void Painter::DrawImage(const Image& image, float alpha) {
+  const RectTransform* rt = image.rectTransform();
+  if (!rt) return;
+  Rect r, uv;
+  image.DrawGeometry(r, uv);
+  if (r.width <= 0 || r.height <= 0) return;
+  const Matrix4 m = rt->LocalToWorld();
+  if (image.sprite) {
+    const PictureCache::Entry& e = pictures_.Get(image.sprite);
+    if (e.texture) {
+      Quad(m, r, e.texture, uv, e.width, e.height, image.color, alpha, e.opaque, false);
+      return;
+    }
+  }
+  Quad(m, r, nullptr, uv, 0, 0, image.color, alpha, true, false);
+}
+
+void Painter::Quad(const Matrix4& m, const Rect& local, SDL_Texture* texture, const Rect& uv, int texW, int texH,
+                   Color color, float alpha, bool opaque, bool snap) {
+  const Corners c = ToScreen(m, local);
+  const Uint8 r = Byte(color.r), g = Byte(color.g), b = Byte(color.b), a = Byte(alpha);
+  const bool blend = !opaque || a < 255;
+  // uv has y up; textures count rows down.
+  const float u0 = uv.x, u1 = uv.x + uv.width, vTop = 1 - (uv.y + uv.height), vBottom = 1 - uv.y;
+  if (AxisAligned(c)) {
+    SDL_FRect dst{c.p[1].x, c.p[1].y, c.p[2].x - c.p[1].x, c.p[0].y - c.p[1].y};
+    if (snap) {
+      dst.x = std::round(dst.x);
+      dst.y = std::round(dst.y);
+    }
+    if (!texture) {
+      SDL_SetRenderDrawBlendMode(renderer_, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+      SDL_SetRenderDrawColor(renderer_, r, g, b, a);
+      SDL_RenderFillRectF(renderer_, &dst);
+      return;
+    }
+    SDL_Rect src{static_cast<int>(std::lround(u0 * texW)), static_cast<int>(std::lround(vTop * texH)), 0, 0};
+    src.w = static_cast<int>(std::lround(u1 * texW)) - src.x;
+    src.h = static_cast<int>(std::lround(vBottom * texH)) - src.y;
+    if (src.w <= 0 || src.h <= 0) return;
+    SDL_SetTextureBlendMode(texture, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(texture, r, g, b);
+    SDL_SetTextureAlphaMod(texture, a);
+    SDL_RenderCopyF(renderer_, texture, &src, &dst);
+    return;
+  }
+  // Rotated, skewed or mirrored: two triangles, colour in the vertices.
+  const SDL_Color col{r, g, b, a};
+  const SDL_FPoint tc[4] = {{u0, vBottom}, {u0, vTop}, {u1, vTop}, {u1, vBottom}};
+  SDL_Vertex v[4];
+  for (int i = 0; i < 4; ++i) v[i] = {c.p[i], col, tc[i]};
+  static const int idx[6] = {0, 1, 2, 0, 2, 3};
+  if (texture) {
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
+  }
+  SDL_RenderGeometry(renderer_, texture, v, 4, idx, 6);
+}
+
+void Painter::DrawText(const Text& text, float alpha) {
+  const RectTransform* rt = text.rectTransform();
+  if (!rt) return;
+  const std::string& shown = Ui::VisibleText(&text);
+  if (labelCount_ == labels_.size()) labels_.emplace_back();
+  labels_[labelCount_].label = &text;
+  labels_[labelCount_].text.assign(shown);
+  ++labelCount_;
+
+  const Matrix4 m = rt->LocalToWorld();
+  const float k = RenderScale(AxisLength(m, {0, 1, 0}));
+  if (k <= 0) return;
+  const Rect r = rt->rect();
+  TextStyle st;
+  st.pixels = std::clamp(static_cast<int>(std::lround(static_cast<float>(text.fontSize) * k)), 1, 512);
+  st.bold = text.bold;
+  st.color = {Byte(text.color.r), Byte(text.color.g), Byte(text.color.b), 255};
+  st.wrapPixels = text.wrap ? std::max(r.width * k, 1.0f) : 0;
+  st.lineSpacing = text.lineSpacing;
+  st.across = AnchorAcross(text.alignment);
+  const float down = AnchorDown(text.alignment);
+
+  const TextCache::Entry& e = texts_.Get(shown, st);
+  const float wl = static_cast<float>(e.metrics.width) / k, hl = static_cast<float>(e.metrics.height) / k;
+  const float blockH = e.metrics.width > 0 ? hl : e.metrics.lineHeight / k;
+  const float left = r.x + (r.width - wl) * st.across;
+  const float top = r.y + r.height - (r.height - blockH) * down;
+  if (e.texture) {
+    const float sx = AxisLength(m, {1, 0, 0}), sy = AxisLength(m, {0, 1, 0});
+    const bool exact = std::fabs(sx - k) < 0.001f && std::fabs(sy - k) < 0.001f;
+    Quad(m, {left, top - hl, wl, hl}, e.texture, {0, 0, 1, 1}, e.metrics.width, e.metrics.height, Color::White(),
+         alpha, false, exact);
+  }
+  if (e.metrics.width > 0 && (hl > r.height + 1 || (!text.wrap && wl > r.width + 1)))
+    overflowing_.push_back(&text);
+  Caret(m, text, st, k, left, top, e.metrics, alpha);
+}
+
+void Painter::Caret(const Matrix4& m, const Text& text, const TextStyle& st, float k, float left, float top,
+                    const TextMetrics& metrics, float alpha) {
+  const InputField* f = EventSystem::Get().focused();
+  if (!f || f->textComponent.Get() != &text || !f->IsInteractable()) return;
+  const bool composing = !f->composition().empty();
+  if (!composing && std::fmod(Time::Exact(), 1.0) >= 0.5) return;  // blinks, steady while composing
+  const float x = left + metrics.endX / k, lineTop = top - metrics.endTop / k, lh = metrics.lineHeight / k;
+  const float thin = std::max(2.0f, 1.0f / k);
+  Quad(m, {x, lineTop - lh, thin, lh}, nullptr, {0, 0, 1, 1}, 0, 0, text.color, alpha, true, false);
+  if (composing && f->contentType != ContentType::Password) {
+    const float w = TextRaster::Width(f->composition(), st.pixels, st.bold) / k;
+    Quad(m, {x - w, lineTop - lh * 0.9f, w, thin}, nullptr, {0, 0, 1, 1}, 0, 0, text.color, alpha, true, false);
+  }
+}
+
+}  // namespace ds

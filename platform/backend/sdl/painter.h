@@ -1,0 +1,79 @@
+#pragma once
+// Step 7 of the frame: draws the UI's graphics, bottom first, through one
+// SDL renderer (a window's, or a software one for screenshots). The
+// renderer's output is taken to be Screen::width x Screen::height pixels;
+// UI positions (y up) are turned into SDL's (y down) here.
+//
+// Images are quads (stretched or aspect-kept, tinted, horizontally filled);
+// axis-aligned ones go through the renderer's plain copy and fill, rotated or
+// mirrored ones through triangles. Labels are textures from the TextCache,
+// rendered at the canvas's pixel scale so they stay crisp, and placed by
+// their alignment. The focused input field gets a caret and, while the IME
+// composes, an underline under the composition.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/backend/sdl/picture_cache.h"
+#include "platform/backend/sdl/text_cache.h"
+#include "platform/core/handle.h"
+#include "platform/core/math.h"
+#include "platform/core/transform.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace ds {
+
+class Image;
+class Text;
+
+struct DrawnLabel {
+  Ref<Text> label;
+  std::string text;  // as shown: a password field's label holds only the mask
+};
+
+class Painter {
+ public:
+  explicit Painter(SDL_Renderer* renderer);
+  Painter(const Painter&) = delete;
+  Painter& operator=(const Painter&) = delete;
+
+  // Clears to black (the bars beside the canvas) and draws every graphic.
+  void Draw();
+
+  struct FrameStats {
+    int drawn = 0;          // graphics drawn
+    long textRenders = 0;   // labels rendered anew
+    long pictureLoads = 0;  // picture files read
+  };
+  const FrameStats& stats() const { return stats_; }
+  // The labels drawn in the last frame, as shown (the text layer of a screenshot).
+  std::vector<DrawnLabel> Labels() const;
+  // Object paths of labels whose text did not fit their rect in the last frame.
+  std::vector<std::string> Overflowing() const;
+
+  TextCache& texts() { return texts_; }
+  PictureCache& pictures() { return pictures_; }
+  SDL_Renderer* renderer() const { return renderer_; }
+
+ private:
+  void DrawImage(const Image& image, float alpha);
+  void DrawText(const Text& text, float alpha);
+  // A rect of local units under `m`, filled with a texture part or a colour.
+  void Quad(const Matrix4& m, const Rect& local, SDL_Texture* texture, const Rect& uv, int texW, int texH,
+            Color color, float alpha, bool opaque, bool snap);
+  void Caret(const Matrix4& m, const Text& text, const TextStyle& style, float k, float left, float top,
+             const TextMetrics& metrics, float alpha);
+
+  SDL_Renderer* renderer_;
+  TextCache texts_;
+  PictureCache pictures_;
+  FrameStats stats_;
+  std::vector<DrawnLabel> labels_;
+  size_t labelCount_ = 0;
+  std::vector<Ref<Text>> overflowing_;
+  long frames_ = 0;
+};
+
+}  // namespace ds
