@@ -4,14 +4,17 @@
 #include <fstream>
 #include <iostream>
 #include <sstream>
+#include <thread>
 
 #include "platform/backend/headless/runner.h"
 #include "platform/content/content.h"
 #include "platform/content/scene_dump.h"
 #include "platform/core/engine.h"
+#include "platform/net/http.h"
 #include "platform/store/data_dir.h"
 #include "platform/store/settings.h"
 #include "platform/ui/screen.h"
+#include "shell/server_config.h"
 #ifdef DS_HAVE_SDL
 #include "app/desktop.h"
 #endif
@@ -33,6 +36,7 @@ bool Setup(const Options& o) {
     std::cerr << "dailysteps: cannot write the log file " << o.logFile << "\n";
   if (!o.dataDir.empty()) ds::DataDir::Set(o.dataDir);
   ds::Settings::Open(ds::DataDir::Get());
+  shell::ServerConfig::SetBaseUrl(o.server);  // empty: DAILYSTEPS_SERVER, then the default
   if (!ds::Content::Install(ContentDir(o))) {
     std::cerr << "dailysteps: no usable content in " << ContentDir(o) << " (see the log)\n";
     return false;
@@ -65,12 +69,17 @@ int RunHeadless(const Options& o) {
 
   ds::Screen::SetSize(o.sizeGiven ? o.width : 1920, o.sizeGiven ? o.height : 1080);
   if (!Setup(o) || !LoadFirstScene(o)) return 2;
-  ds::RunnerHooks hooks;
+  ds::Runner runner(std::cout);
+  ds::RunnerHooks& hooks = runner.hooks();
   hooks.dump = [](const std::string& file, std::string& error) { return ds::SceneDump::Write(file, error); };
+  // Frames cost no real time here, so a server would never get to answer
+  // within a script's waits: while a request runs, a frame takes its time.
+  hooks.afterFrame = [&runner] {
+    if (ds::Http::InFlight() > 0) std::this_thread::sleep_for(std::chrono::duration<double>(runner.dt));
+  };
 #ifdef DS_HAVE_SDL
   hooks.screenshot = HeadlessScreenshot;
 #endif
-  ds::Runner runner(std::cout, hooks);
   const int rc = runner.Run(script);
   std::cout << (rc == 0 ? "playscript passed: " : "playscript failed: ") << o.script << "\n";
   return rc;

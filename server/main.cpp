@@ -23,12 +23,12 @@ using namespace dsserver;
 
 namespace {
 
-constexpr int kDefaultPort = 8080;
+constexpr int kDefaultPort = 8765;  // where the app looks by default
 
 const char* const kUsage =
     "usage:\n"
-    "  dailysteps-server serve --db FILE [--bind 127.0.0.1] [--port 8080] [--book FILE.pdf]\n"
-    "  dailysteps-server demo --db FILE [--bind 127.0.0.1] [--port 8080] [--book FILE.pdf]\n"
+    "  dailysteps-server serve --db FILE [--bind 127.0.0.1] [--port 8765] [--book FILE.pdf]\n"
+    "  dailysteps-server demo --db FILE [--bind 127.0.0.1] [--port 8765] [--book FILE.pdf]\n"
     "  dailysteps-server add-student --db FILE --username U --student-id S --name NAME  (password on stdin)\n"
     "  dailysteps-server records --db FILE\n";
 

@@ -186,20 +186,40 @@ const std::vector<Component*>& World::ComponentsInOrder() {
 
 int World::AddPhase(Phase phase, std::function<void()> fn) {
   const int id = nextPhaseId_++;
-  phases_.push_back({id, static_cast<int>(phase), std::move(fn)});
-  std::stable_sort(phases_.begin(), phases_.end(), [](const PhaseFn& a, const PhaseFn& b) { return a.order < b.order; });
+  // A phase may add another (the HTTP client on its first request, sent
+  // from a click): it joins once the list is no longer being walked.
+  (runningPhases_ ? addedWhileRunning_ : phases_).push_back({id, static_cast<int>(phase), std::move(fn)});
+  if (!runningPhases_) MergeAddedPhases();
   return id;
 }
 
+void World::MergeAddedPhases() {
+  for (auto& p : addedWhileRunning_) phases_.push_back(std::move(p));
+  addedWhileRunning_.clear();
+  std::stable_sort(phases_.begin(), phases_.end(), [](const PhaseFn& a, const PhaseFn& b) { return a.order < b.order; });
+}
+
 void World::RemovePhase(int id) {
-  std::erase_if(phases_, [id](const PhaseFn& p) { return p.id == id; });
+  for (auto& p : phases_)
+    if (p.id == id) p.fn = nullptr;  // dropped when no list walk is under way
+  std::erase_if(addedWhileRunning_, [id](const PhaseFn& p) { return p.id == id; });
+  if (!runningPhases_) std::erase_if(phases_, [](const PhaseFn& p) { return !p.fn; });
+}
+
+void World::RunPhases(bool early) {
+  runningPhases_ = true;
+  for (size_t i = 0; i < phases_.size(); ++i) {
+    const PhaseFn& p = phases_[i];
+    if ((p.order < static_cast<int>(Phase::Layout)) == early && p.fn) p.fn();
+  }
+  runningPhases_ = false;
+  if (!addedWhileRunning_.empty()) MergeAddedPhases();
 }
 
 void World::Step(double dt) {
   Time::Advance(dt);
   // 1. input
-  for (auto& p : phases_)
-    if (p.order < static_cast<int>(Phase::Layout)) p.fn();
+  RunPhases(true);
   // 2. Start, 3. Update. The order list is not rebuilt while it is walked:
   // components added meanwhile start next frame.
   {
@@ -222,8 +242,7 @@ void World::Step(double dt) {
   // 4. tasks and delayed calls
   Scheduler::Get().RunDue();
   // 5. layout, animation
-  for (auto& p : phases_)
-    if (p.order >= static_cast<int>(Phase::Layout)) p.fn();
+  RunPhases(false);
   // 6. free, then the scene load
   SceneManager::ApplyPending();
   FreePending();

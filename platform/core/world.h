@@ -69,7 +69,11 @@ class World {
     std::function<void()> fn;
   };
   std::vector<PhaseFn> phases_;
+  std::vector<PhaseFn> addedWhileRunning_;  // joins phases_ after the frame step that added it
+  bool runningPhases_ = false;
   int nextPhaseId_ = 1;
+  void RunPhases(bool early);
+  void MergeAddedPhases();
   friend class Object;
 };
 

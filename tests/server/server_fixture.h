@@ -10,7 +10,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/net/http.h"
-#include "server/child_process.h"
+#include "support/child_process.h"
 #include "support/world_fixture.h"
 
 namespace dstest {

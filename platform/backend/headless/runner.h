@@ -28,6 +28,7 @@ class Runner {
   double dt = 1.0 / 60;
   int dragSteps = 10;
 
+  RunnerHooks& hooks() { return hooks_; }
   // Runs every command; returns 0 when all expectations held, else 1.
   int Run(const Playscript& script);
   void Step(int frames = 1);

@@ -163,3 +163,27 @@ TEST(RandomTest, RangeIsHalfOpenAndSeedReplays) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PhaseTest, APhaseAddedByARunningPhaseJoinsFromTheNextStep) {
+  World& w = World::Get();
+  int calls = 0;
+  int outer = 0;
+  std::vector<int> ids;
+  const int id = w.AddPhase(Phase::Input, [&] {
+    if (outer++ == 0)  // enough to make the list grow under the walk
+      for (int i = 0; i < 50; ++i) ids.push_back(w.AddPhase(Phase::Input, [&] { ++calls; }));
+  });
+  w.Step(0.1);
+  EXPECT_EQ(calls, 0);
+  w.Step(0.1);
+  EXPECT_EQ(calls, 50);
+  w.RemovePhase(id);
+  for (int i : ids) w.RemovePhase(i);
+  w.Step(0.1);
+  EXPECT_EQ(outer, 2);
+  EXPECT_EQ(calls, 50);
+}
+
+}  // namespace

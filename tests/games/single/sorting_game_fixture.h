@@ -1,0 +1,172 @@
+#pragma once
+// The real scene "AllSortingGame" on the real content, played with injected
+// pointer events: press, drag in frames, release, as a finger does. The
+// game context (with login and uploader) is made here the way the menu
+// scene carries it, so a test picks the routine, the difficulty and who is
+// logged in.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "games/single/all_sorting_game_controller.h"
+#include "games/single/ans_drop_controller.h"
+#include "platform/content/content.h"
+#include "platform/core/engine.h"
+#include "platform/store/data_dir.h"
+#include "platform/store/settings.h"
+#include "platform/ui/event_system.h"
+#include "platform/ui/screen.h"
+#include "platform/ui/ui.h"
+#include "shell/data_controller.h"
+#include "shell/login_controller.h"
+#include "shell/scene_helper.h"
+#include "shell/server_config.h"
+
+namespace sorting_test {
+
+using Game = AllSortingGameController;
+
+inline void Step(int frames = 1) {
+  for (int i = 0; i < frames; ++i) ds::World::Get().Step(1.0 / 60);
+}
+inline void Wait(double seconds) { Step(static_cast<int>(seconds * 60 + 0.5)); }
+
+inline Game& G() { return *Game::instate.Get(); }
+inline int N() { return static_cast<int>(G().sprites.size()); }
+inline AnsDropController* Slot(int k) { return G().myAnsList.at(static_cast<size_t>(k)).Get(); }
+inline AnsDropController* CardOf(int step) {
+  for (const auto& c : G().myChooseList)
+    if (c && c->no == step) return c.Get();
+  return nullptr;
+}
+inline ds::Vector2 At(const ds::Object* o) { return ds::Ui::ScreenCenter(o); }
+inline ds::Vector2 At(const AnsDropController* c) { return At(c->gameObject()); }
+
+inline void Press(ds::Vector2 p) {
+  ds::EventSystem::Get().PointerDown(p);
+  Step();
+}
+inline void Release(ds::Vector2 p) {
+  ds::EventSystem::Get().PointerUp(p);
+  Step();
+}
+inline void Tap(ds::Vector2 p) {
+  Press(p);
+  Release(p);
+}
+// Press at `from`, move there in `steps` frames, keep holding.
+inline void DragHold(ds::Vector2 from, ds::Vector2 to, int steps = 6) {
+  Press(from);
+  for (int i = 1; i <= steps; ++i) {
+    ds::EventSystem::Get().PointerMove(ds::Vector2::Lerp(from, to, static_cast<float>(i) / static_cast<float>(steps)));
+    Step();
+  }
+}
+inline void Drag(ds::Vector2 from, ds::Vector2 to) {
+  DragHold(from, to);
+  Release(to);
+}
+// The choice card of `step` dropped on slot k (from 0).
+inline void Put(int step, int k) {
+  AnsDropController* card = CardOf(step);
+  ASSERT_NE(card, nullptr) << "no choice card of step " << step;
+  ASSERT_TRUE(card->gameObject()->ActiveInHierarchy()) << "the card of step " << step << " is not in the row";
+  Drag(At(card), At(Slot(k)));
+}
+inline void Click(const std::string& path) {
+  ds::Object* o = ds::Find(path);
+  ASSERT_NE(o, nullptr) << "nothing active at " << path;
+  Tap(At(o));
+}
+// Fills every slot that is not locked: slot k gets step order[k].
+inline void Arrange(const std::vector<int>& order) {
+  for (int k = 0; k < static_cast<int>(order.size()); ++k) {
+    if (Slot(k)->islock) continue;
+    Put(order[static_cast<size_t>(k)], k);
+    if (::testing::Test::HasFatalFailure()) return;
+  }
+  Wait(0.2);  // the placed cards leave the row
+}
+inline std::vector<std::string> Pieces(const std::string& text, char sep) {
+  std::vector<std::string> out;
+  size_t from = 0;
+  for (;;) {
+    const size_t at = text.find(sep, from);
+    out.push_back(text.substr(from, at == std::string::npos ? std::string::npos : at - from));
+    if (at == std::string::npos) return out;
+    from = at + 1;
+  }
+}
+
+class SortingGameTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Clean();
+    ds::Screen::SetSize(1920, 1080);
+    char tmpl[] = "/tmp/ds-sorting-test-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    dataDir = tmpl;
+    ds::DataDir::Set(dataDir);
+    ds::Settings::Open(dataDir);
+    ASSERT_TRUE(ds::Content::Install(DS_SOURCE_DIR "/content"));
+  }
+  void TearDown() override {
+    Clean();
+    shell::ServerConfig::SetBaseUrl("");
+    std::filesystem::remove_all(dataDir);
+  }
+  static void Clean() {
+    ds::World::Get().Reset();
+    ds::Ui::Reset();
+    ds::SceneManager::Reset();
+    ds::Time::Reset();
+    ds::Debug::ClearLines();
+  }
+
+  // The menu scene's context object: game context, login and uploader.
+  // `account` is a stored login ("S1|Amy"), or empty for nobody.
+  SceneHelper* MakeContext(const std::string& account = "") {
+    if (!account.empty()) ds::Settings::SetString(LoginController::kAccountKey, account);
+    ds::Object* o = ds::World::Get().Create("SceneHelper");
+    auto* context = o->AddComponent<SceneHelper>();
+    o->AddComponent<LoginController>();
+    o->AddComponent<DataController>();
+    return context;
+  }
+  // Starts the step activity of `chapter` as the menu does, with the
+  // random generator seeded first.
+  void StartFromMenu(SceneHelper* context, int chapter, bool easy, uint64_t seed) {
+    context->chapter = chapter;
+    context->gameID = 0;
+    context->isEasy = easy;
+    ds::Random::InitState(seed);
+    context->ChangeScene();
+    Step(3);  // the load, Start, a layout
+    ASSERT_EQ(ds::SceneManager::ActiveSceneName(), "AllSortingGame");
+    ASSERT_TRUE(Game::instate);
+  }
+  // The scene on its own, without a context (routine 1, easy).
+  void LoadAlone(uint64_t seed) {
+    ds::Random::InitState(seed);
+    ASSERT_TRUE(ds::SceneManager::LoadNow("AllSortingGame"));
+    Step(3);
+    ASSERT_TRUE(Game::instate);
+  }
+  static void Begin() { Click("Canvas/IntroScreen/StartBtn"); }
+  static void Confirm() { Click("Canvas/MainScreen/ConfirmBtn"); }
+  // The first seed (from 1) whose row has rotation r, found by loading.
+  uint64_t SeedFor(int r, SceneHelper* context, int chapter, bool easy) {
+    for (uint64_t seed = 1; seed < 500; ++seed) {
+      StartFromMenu(context, chapter, easy, seed);
+      if (G().Rotation() == r) return seed;
+    }
+    ADD_FAILURE() << "no seed gives rotation " << r;
+    return 0;
+  }
+
+  std::string dataDir;
+};
+
+}  // namespace sorting_test

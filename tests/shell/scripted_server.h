@@ -1,0 +1,97 @@
+#pragma once
+// A stand-in for the school server whose replies a test chooses: status,
+// body and delay, per endpoint. It records what each request carried.
+#include <httplib.h>
+
+#include <chrono>
+#include <deque>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace dstest {
+
+class ScriptedServer {
+ public:
+  struct Reply {
+    int status = 200;
+    std::string body;
+    int delayMs = 0;
+  };
+  struct Seen {
+    std::string path;
+    std::string body;
+    std::string key;  // Idempotency-Key
+    std::vector<std::pair<std::string, std::string>> fields;
+  };
+
+  ScriptedServer() {
+    for (const char* path : {"/Testing/Login2.php", "/Testing/Insert_Record.php"})
+      server_.Post(path, [this](const httplib::Request& req, httplib::Response& res) { Answer(req, res); });
+    // One request a connection: stopping never waits on an idle client.
+    server_.set_keep_alive_max_count(1);
+    port_ = server_.bind_to_any_port("127.0.0.1");
+    thread_ = std::thread([this] { server_.listen_after_bind(); });
+    for (int i = 0; i < 5000 && !server_.is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ~ScriptedServer() {
+    server_.stop();
+    thread_.join();
+  }
+  ScriptedServer(const ScriptedServer&) = delete;
+  ScriptedServer& operator=(const ScriptedServer&) = delete;
+
+  std::string Base() const { return "http://127.0.0.1:" + std::to_string(port_); }
+
+  // The login reply, for every login request.
+  void SetLogin(Reply r) {
+    std::lock_guard lock(mu_);
+    login_ = std::move(r);
+  }
+  // Replies to record posts in turn; when they run out, 200 "OK".
+  void QueueRecordReplies(std::vector<Reply> replies) {
+    std::lock_guard lock(mu_);
+    for (auto& r : replies) records_.push_back(std::move(r));
+  }
+  std::vector<Seen> Requests(const std::string& path = "") const {
+    std::lock_guard lock(mu_);
+    std::vector<Seen> out;
+    for (const auto& s : seen_)
+      if (path.empty() || s.path == path) out.push_back(s);
+    return out;
+  }
+
+ private:
+  void Answer(const httplib::Request& req, httplib::Response& res) {
+    Reply r;
+    {
+      std::lock_guard lock(mu_);
+      Seen s{req.path, req.body, req.get_header_value("Idempotency-Key"), {}};
+      for (const auto& [k, v] : req.params) s.fields.emplace_back(k, v);
+      seen_.push_back(std::move(s));
+      if (req.path == "/Testing/Login2.php") {
+        r = login_;
+      } else if (!records_.empty()) {
+        r = records_.front();
+        records_.pop_front();
+      } else {
+        r = {200, "OK", 0};
+      }
+    }
+    if (r.delayMs) std::this_thread::sleep_for(std::chrono::milliseconds(r.delayMs));
+    res.status = r.status;
+    res.set_content(r.body, "text/plain; charset=utf-8");
+  }
+
+  httplib::Server server_;
+  int port_ = 0;
+  std::thread thread_;
+  mutable std::mutex mu_;
+  Reply login_{200, "A", 0};
+  std::deque<Reply> records_;
+  std::vector<Seen> seen_;
+};
+
+}  // namespace dstest

@@ -1,0 +1,269 @@
+// Game records to the school server: which are sent, what the form holds,
+// and the outbox that keeps them through network failures and restarts.
+#include <signal.h>
+
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+#include "tests/shell/school_server.h"
+#include "tests/shell/scripted_server.h"
+#include "tests/shell/shell_test.h"
+
+namespace {
+
+using namespace dstest;
+
+const char* const kRecordPath = "/Testing/Insert_Record.php";
+
+class ShellUpload : public ShellTest {
+ protected:
+  // Logged in from the store with the menu open, as after a game.
+  void Ready() {
+    StoreAccount("S1|Amy");
+    LoadMain();
+    Step(2);
+  }
+  static void Finish(const std::string& record) {
+    Context()->log = record;
+    Context()->Upload();
+  }
+  static bool OutboxEmpty() { return Uploader()->Outbox().Empty() && !Uploader()->Retrying(); }
+  std::vector<shell::OutboxEntry> OutboxOnDisk() const {
+    std::ifstream in(OutboxFile());
+    std::stringstream text;
+    text << in.rdbuf();
+    std::vector<shell::OutboxEntry> entries;
+    std::string why;
+    shell::RecordOutbox::Decode(text.str(), entries, why);
+    return entries;
+  }
+  // Game time runs on (half-second frames) until the periodic retry has run.
+  static void PassRetryPeriod() {
+    for (int i = 0; i < 62; ++i) Step(1, 0.5);
+  }
+};
+
+TEST_F(ShellUpload, OnlyALoggedInNonGuestSendsRecords) {
+  struct Case {
+    bool isLogin, isGuest, sent;
+  };
+  ScriptedServer server;
+  UseServer(server.Base());
+  Ready();
+  size_t expected = 0;
+  for (const Case c : {Case{true, false, true}, Case{true, true, false}, Case{false, false, false},
+                       Case{false, true, false}}) {
+    SCOPED_TRACE(std::to_string(c.isLogin) + std::to_string(c.isGuest));
+    Login()->isLogin = c.isLogin;
+    Login()->isGuest = c.isGuest;
+    Finish("G01,S1,0,3,12.5,0:0:T");
+    if (c.sent) {
+      ++expected;
+      EXPECT_EQ(Uploader()->Outbox().Size(), 1u);  // on disk before the post
+    } else {
+      EXPECT_TRUE(Uploader()->Outbox().Empty());
+    }
+    ASSERT_TRUE(StepUntil([] { return OutboxEmpty(); }));
+    Step(5);
+    EXPECT_EQ(server.Requests(kRecordPath).size(), expected);
+  }
+}
+
+TEST_F(ShellUpload, TheRecordIsCutIntoTheSixFieldsOfTheForm) {
+  struct Case {
+    const char* record;
+    const char* stored;  // nullptr: nothing is sent
+  };
+  const Case cases[] = {
+      {"G04,S1,0,3,12.5,0:0:T|1:2:F", "G04,S1,0,3,12.5,0:0:T|1:2:F"},
+      {"G02,S1,1,2,3.25,1:T,7:F", "G02,S1,1,2,3.25,1:T"},  // a seventh piece is not sent
+      {"G01,,1,0,3.2,", "G01,,1,0,3.2,"},                  // empty pieces are empty fields
+      {",,,,,", ",,,,,"},
+      {"G03,S1,0,3,12.5", nullptr},  // five pieces
+      {"", nullptr},
+  };
+  SchoolServer server(dir);
+  ASSERT_TRUE(server.Start());
+  UseServer(server.Base());
+  Ready();
+  std::vector<std::string> want;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.record);
+    Finish(c.record);
+    if (c.stored) want.push_back(c.stored);
+    else EXPECT_TRUE(Uploader()->Outbox().Empty());
+    ASSERT_TRUE(StepUntil([] { return OutboxEmpty(); }));
+  }
+  EXPECT_EQ(server.Records(), want);
+}
+
+TEST_F(ShellUpload, ThePostIsTheSixFieldsInOrderWithTheRecordsKey) {
+  ScriptedServer server;
+  UseServer(server.Base());
+  Ready();
+  Finish("G04,S1,0,3,12.5,0:0:T|1:2:F");
+  ASSERT_TRUE(StepUntil([] { return OutboxEmpty(); }));
+  const auto seen = server.Requests(kRecordPath);
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].body, "gameId=G04&studentId=S1&level=0&score=3&time=12.5&data=0%3A0%3AT%7C1%3A2%3AF");
+  EXPECT_TRUE(std::regex_match(seen[0].key, std::regex("[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}")))
+      << seen[0].key;
+  EXPECT_EQ(ds::Debug::Lines().back(), "");  // the request's error text: none
+}
+
+TEST_F(ShellUpload, TwoGamesFinishedWhileTheFirstPostIsUnderWayAreBothPosted) {
+  ScriptedServer server;
+  server.QueueRecordReplies({{200, "OK", 300}, {200, "OK", 0}});
+  UseServer(server.Base());
+  Ready();
+  Finish("G01,S1,0,1,1.5,0:0:T");
+  Step(2);
+  ASSERT_FALSE(Uploader()->Posting().empty());
+  Finish("G02,S1,1,2,2.5,0:1:F");
+  EXPECT_EQ(Uploader()->Outbox().Size(), 2u);
+  ASSERT_TRUE(StepUntil([] { return OutboxEmpty(); }));
+  const auto seen = server.Requests(kRecordPath);
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[0].body.substr(0, 10), "gameId=G01");  // in the order they finished
+  EXPECT_EQ(seen[1].body.substr(0, 10), "gameId=G02");
+  EXPECT_NE(seen[0].key, seen[1].key);
+}
+
+TEST_F(ShellUpload, ARecordPostedWhileTheServerIsDownArrivesOnceItIsBack) {
+  SchoolServer server(dir);
+  ASSERT_TRUE(server.Start());
+  const int port = server.Port();
+  UseServer(server.Base());
+  server.Stop();
+  Ready();
+  Finish("G16,S1,1,4,20.5,1:2:T|2:0:F");
+  ASSERT_TRUE(Settle());
+  Step();
+  EXPECT_EQ(Uploader()->Outbox().Size(), 1u);
+  EXPECT_EQ(OutboxOnDisk().size(), 1u);
+  EXPECT_TRUE(ds::Debug::Contains("Outbox: 1 record(s) wait"));
+  ASSERT_TRUE(server.Start(port));  // back on the same address
+  EXPECT_TRUE(server.Records().empty());
+  PassRetryPeriod();
+  ASSERT_TRUE(StepUntil([] { return OutboxEmpty(); }));
+  EXPECT_TRUE(OutboxOnDisk().empty());
+  PassRetryPeriod();
+  EXPECT_EQ(server.Records(), std::vector<std::string>{"G16,S1,1,4,20.5,1:2:T|2:0:F"});
+}
+
+TEST_F(ShellUpload, ANewRecordSendsTheWaitingOnesFirst) {
+  SchoolServer server(dir);
+  ASSERT_TRUE(server.Start());
+  const int port = server.Port();
+  UseServer(server.Base());
+  server.Stop();
+  Ready();
+  Finish("G01,S1,0,1,1,a");
+  Finish("G02,S1,0,2,2,b");
+  ASSERT_TRUE(Settle());
+  ASSERT_TRUE(server.Start(port));
+  Finish("G03,S1,0,3,3,c");
+  ASSERT_TRUE(StepUntil([] { return OutboxEmpty(); }));
+  EXPECT_EQ(server.Records(), (std::vector<std::string>{"G01,S1,0,1,1,a", "G02,S1,0,2,2,b", "G03,S1,0,3,3,c"}));
+}
+
+TEST_F(ShellUpload, EveryPostOfARecordCarriesItsKeyAndOnlyA2xxLetsItGo) {
+  ScriptedServer server;
+  server.QueueRecordReplies({{503, "busy", 0}, {400, "field 'data' holds a comma", 0}});
+  UseServer(server.Base());
+  Ready();
+  Finish("G05,S1,0,1,2,x");  // 503: the round ends, the record stays
+  ASSERT_TRUE(StepUntil([] { return !Uploader()->Retrying(); }));
+  EXPECT_EQ(Uploader()->Outbox().Size(), 1u);
+  EXPECT_TRUE(ds::Debug::Contains("HTTP 503"));
+  Finish("G06,S1,0,1,2,y");  // the older one first: 400 refused, it stays; this one goes
+  ASSERT_TRUE(StepUntil([] { return !Uploader()->Retrying(); }));
+  ASSERT_EQ(Uploader()->Outbox().Size(), 1u);
+  EXPECT_EQ(Uploader()->Outbox().Entries()[0].fields[0], "G05");
+  EXPECT_TRUE(ds::Debug::Contains("the server refused record"));
+  PassRetryPeriod();
+  ASSERT_TRUE(StepUntil([] { return OutboxEmpty(); }));
+  const auto seen = server.Requests(kRecordPath);
+  ASSERT_EQ(seen.size(), 4u);  // G05 503, G05 400, G06 200, G05 200
+  EXPECT_EQ(seen[0].key, seen[1].key);
+  EXPECT_EQ(seen[0].key, seen[3].key);
+  EXPECT_NE(seen[0].key, seen[2].key);
+  EXPECT_EQ(seen[2].body.substr(0, 10), "gameId=G06");
+}
+
+TEST_F(ShellUpload, ARetryAfterALostReplyIsNotStoredTwice) {
+  SchoolServer server(dir);
+  ASSERT_TRUE(server.Start());
+  UseServer(server.Base());
+  // The server stored the record but its answer never reached the app,
+  // which then ended with the record still in its outbox.
+  shell::OutboxEntry e{shell::RecordOutbox::NewKey(), {"G12", "S1", "1", "3", "40.5", "0:1:T"}};
+  auto first = ds::Http::PostForm(server.Base() + kRecordPath,
+                                  {{"gameId", "G12"}, {"studentId", "S1"}, {"level", "1"}, {"score", "3"},
+                                   {"time", "40.5"}, {"data", "0:1:T"}},
+                                  {{"Idempotency-Key", e.key}});
+  ASSERT_TRUE(StepUntil([&] { return first->IsDone(); }));
+  ASSERT_TRUE(first->Succeeded()) << first->Error();
+  shell::RecordOutbox box(OutboxFile());
+  ASSERT_TRUE(box.Add(e));
+  Restart();
+  ASSERT_TRUE(StepUntil([] { return OutboxEmpty(); }));
+  EXPECT_TRUE(ds::Debug::Contains("1 record(s) from an earlier run"));
+  EXPECT_EQ(server.Records(), std::vector<std::string>{"G12,S1,1,3,40.5,0:1:T"});
+}
+
+// Run only as the child of the next test: records a game with the server
+// down, then ends the process abruptly.
+TEST_F(ShellUpload, ChildRecordsAndIsKilled) {
+  const char* data = std::getenv("DS_SHELL_CHILD_DATA");
+  if (!data) GTEST_SKIP() << "runs as a child process only";
+  ds::DataDir::Set(data);
+  ds::Settings::Open(data);
+  Ready();
+  Finish("G13,S1,0,5,33.5,1:1:T|2:2:T");
+  Settle();
+  std::filesystem::remove_all(dir);
+  raise(SIGKILL);
+}
+
+TEST_F(ShellUpload, ARecordInTheOutboxOfAKilledAppArrivesAfterTheRestart) {
+  char self[4096];
+  const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+  ASSERT_GT(n, 0);
+  self[n] = '\0';
+  ChildProcess child;
+  ASSERT_TRUE(child.Start({self, "--gtest_filter=ShellUpload.ChildRecordsAndIsKilled"}, dir, "",
+                          {"DS_SHELL_CHILD_DATA=" + dataDir}));
+  ASSERT_EQ(child.Wait(60), 128 + SIGKILL) << child.Out();
+  const auto waiting = OutboxOnDisk();
+  ASSERT_EQ(waiting.size(), 1u);
+  EXPECT_EQ(waiting[0].fields[0], "G13");
+
+  SchoolServer server(dir);
+  ASSERT_TRUE(server.Start());
+  UseServer(server.Base());
+  Restart();  // nobody logs in: the records of an earlier run go anyway
+  ASSERT_TRUE(StepUntil([] { return OutboxEmpty(); }));
+  EXPECT_TRUE(OutboxOnDisk().empty());
+  EXPECT_EQ(server.Records(), std::vector<std::string>{"G13,S1,0,5,33.5,1:1:T|2:2:T"});
+}
+
+TEST_F(ShellUpload, ADamagedOutboxIsKeptAsideAndUploadsGoOn) {
+  std::filesystem::create_directories(dataDir);
+  std::ofstream(OutboxFile()) << "{\"records\": [{\"key\": \"k1\", \"fields\": [\"G01\",\"S1\",\"0\",\"1\",\"2\",\"a\"]},"
+                                 " {\"key\": 5}]}";
+  ScriptedServer server;
+  UseServer(server.Base());
+  Ready();
+  EXPECT_TRUE(ds::Debug::Contains("is damaged"));
+  EXPECT_TRUE(std::filesystem::exists(OutboxFile() + ".damaged-1"));
+  ASSERT_TRUE(StepUntil([] { return OutboxEmpty(); }));
+  Finish("G02,S1,0,1,2,b");
+  ASSERT_TRUE(StepUntil([] { return OutboxEmpty(); }));
+  const auto seen = server.Requests(kRecordPath);
+  ASSERT_EQ(seen.size(), 2u);  // the readable record, then the new one
+  EXPECT_EQ(seen[0].key, "k1");
+}
+
+}  // namespace
