@@ -1,13 +1,12 @@
 #include "games/single/all_sorting_game_controller.h"
 
-#include <charconv>
-
 #include "games/single/ans_drop_controller.h"
 #include "games/single/sorting_all_level.h"
 #include "platform/ui/sprite.h"
 #include "platform/ui/text.h"
 #include "shell/login_controller.h"
 #include "shell/menu_controller.h"
+#include "shell/record_text.h"
 #include "shell/scene_helper.h"
 #include "shell/timer.h"
 
@@ -204,7 +203,7 @@ void AllSortingGameController::WriteRecord(const std::string& detail) {
   const LoginController* login = LoginController::instate.Get();
   record_ = MenuController::Instate.gameRealid[static_cast<size_t>(realid)] + "," +
             (login ? login->student_id : std::string()) + "," + (isEasy ? "0" : "1") + "," +
-            std::to_string(starCount) + "," + FormatSeconds(timer ? timer->time : 0.0f) + "," + detail;
+            std::to_string(starCount) + "," + shell::SecondsText(timer ? timer->time : 0.0f) + "," + detail;
   sceneHelper->log = record_;
   sceneHelper->Upload();
 }
@@ -230,8 +229,3 @@ std::string AllSortingGameController::ReplaceStars(const std::string& message, i
   return out;
 }
 
-std::string AllSortingGameController::FormatSeconds(float seconds) {
-  char buf[32];
-  const auto res = std::to_chars(buf, buf + sizeof buf, seconds, std::chars_format::general, 7);
-  return std::string(buf, res.ptr);
-}

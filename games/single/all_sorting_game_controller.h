@@ -92,10 +92,9 @@ class AllSortingGameController : public ds::Component {
   const std::string& Record() const { return record_; }
 
   // Pieces shared with the tests: the text split as the routine's list is,
-  // every "*" replaced, seconds as the record writes them.
+  // every "*" replaced.
   static std::vector<std::string> SplitItems(const std::string& list);
   static std::string ReplaceStars(const std::string& message, int stars);
-  static std::string FormatSeconds(float seconds);
 
  private:
   AnsDropController* MakeCard(const std::shared_ptr<ds::Prefab>& from, const ds::Ref<ds::Object>& parent);

@@ -5,7 +5,10 @@
 namespace ds::utf8 {
 namespace {
 
-// Length of the well-formed sequence at s[i] and its code point; 0 if malformed.
+bool Printable(uint32_t cp) { return cp >= 0x20 && cp != 0x7F && !(cp >= 0x80 && cp < 0xA0); }
+
+}  // namespace
+
 size_t Decode(std::string_view s, size_t i, uint32_t& cp) {
   const auto b = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
   const unsigned char c = b(i);
@@ -31,10 +34,6 @@ size_t Decode(std::string_view s, size_t i, uint32_t& cp) {
   if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
   return n;
 }
-
-bool Printable(uint32_t cp) { return cp >= 0x20 && cp != 0x7F && !(cp >= 0x80 && cp < 0xA0); }
-
-}  // namespace
 
 int CountCodePoints(std::string_view s) {
   int n = 0;

@@ -3,7 +3,13 @@
 #include <string>
 #include <string_view>
 
+#include <cstdint>
+
 namespace ds::utf8 {
+
+// Length of the well-formed sequence at s[i] and its code point; 0 when the
+// bytes there are malformed (an overlong form, a surrogate, past U+10FFFF).
+size_t Decode(std::string_view s, size_t i, uint32_t& cp);
 
 int CountCodePoints(std::string_view s);
 // Appends the well-formed, printable code points of `in` to `out`, at most

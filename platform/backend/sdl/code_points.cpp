@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "platform/ui/utf8.h"
+
 namespace ds::codepoints {
 namespace {
 
@@ -42,39 +44,9 @@ constexpr std::array<uint32_t, 16> kOpening{0x300C, 0x300E, 0xFF08, 0xFF3B, 0xFF
 }  // namespace
 
 size_t Decode(std::string_view s, size_t i, uint32_t& cp) {
-  const auto b = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
-  const unsigned char c = b(i);
-  size_t n;
-  uint32_t min;
-  if (c < 0x80) {
-    cp = c;
-    return 1;
-  } else if ((c & 0xE0) == 0xC0) {
-    n = 2, cp = c & 0x1F, min = 0x80;
-  } else if ((c & 0xF0) == 0xE0) {
-    n = 3, cp = c & 0x0F, min = 0x800;
-  } else if ((c & 0xF8) == 0xF0) {
-    n = 4, cp = c & 0x07, min = 0x10000;
-  } else {
-    cp = 0xFFFD;
-    return 1;
-  }
-  if (i + n > s.size()) {
-    cp = 0xFFFD;
-    return 1;
-  }
-  for (size_t k = 1; k < n; ++k) {
-    if ((b(i + k) & 0xC0) != 0x80) {
-      cp = 0xFFFD;
-      return 1;
-    }
-    cp = (cp << 6) | (b(i + k) & 0x3F);
-  }
-  if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-    cp = 0xFFFD;
-    return 1;
-  }
-  return n;
+  if (const size_t n = utf8::Decode(s, i, cp)) return n;
+  cp = 0xFFFD;  // drawn as the replacement mark, one byte at a time
+  return 1;
 }
 
 bool IsRegionalIndicator(uint32_t cp) { return cp >= 0x1F1E6 && cp <= 0x1F1FF; }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "shell/record_text.h"
+
 #include <algorithm>
 
 #include "games/single/sorting_all_level.h"
@@ -407,7 +409,7 @@ TEST_F(SortingGameTest, RecordHasTheMenuChoicesGameIdAndOneDetailEntryPerStep) {
     EXPECT_EQ(fields[1], "");  // nobody logged in
     EXPECT_EQ(fields[2], easy ? "0" : "1");
     EXPECT_EQ(fields[3], std::to_string(G().starCount));
-    EXPECT_EQ(fields[4], Game::FormatSeconds(G().timer->time));
+    EXPECT_EQ(fields[4], shell::SecondsText(G().timer->time));
     EXPECT_GE(G().timer->time, 2.0f);
     const auto entries = Pieces(fields[5], '|');
     ASSERT_EQ(static_cast<int>(entries.size()), N());
@@ -467,16 +469,6 @@ TEST_F(SortingGameTest, TheTitleIsSpokenOnTheIntroAndAStepWhenItsCardIsPressed) 
   Tap(At(Slot(0)));
   EXPECT_EQ(voice->clip->path, "sounds/narration/r6_s3.wav");
   EXPECT_FALSE(voice->IsPlaying());
-}
-
-TEST(SortingRecordNumbers, SecondsAreWrittenInGeneralFormat) {
-  struct Case {
-    float seconds;
-    const char* written;
-  };
-  const Case cases[] = {{0, "0"}, {12.5f, "12.5"}, {3.25f, "3.25"}, {1.0f / 3, "0.3333333"}, {123.4567f, "123.4567"},
-                        {86399.99f, "86399.99"}};
-  for (const Case& c : cases) EXPECT_EQ(Game::FormatSeconds(c.seconds), c.written) << c.seconds;
 }
 
 }  // namespace
