@@ -30,24 +30,12 @@
 #include "shell/menu_controller.h"
 #include "shell/scene_helper.h"
 #include "shell/server_config.h"
+#include "support/closed_port.h"
 #include "support/world_fixture.h"
 
 namespace dstest {
 
 using State = MenuController::MenuState;
-
-// A loopback port on which nothing listens.
-inline int ClosedPort() {
-  const int fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-  socklen_t len = sizeof a;
-  getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-  close(fd);
-  return ntohs(a.sin_port);
-}
 
 class ShellTest : public WorldTest {
  protected:

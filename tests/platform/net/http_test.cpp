@@ -12,6 +12,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/net/http.h"
+#include "support/closed_port.h"
 #include "support/world_fixture.h"
 
 namespace {
@@ -67,19 +68,6 @@ class LocalServer {
   std::condition_variable cv_;
   bool released_ = false;
 };
-
-// A port on which nothing listens.
-int ClosedPort() {
-  int fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-  socklen_t len = sizeof a;
-  getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-  close(fd);
-  return ntohs(a.sin_port);
-}
 
 class HttpTest : public dstest::WorldTest {
  protected:
@@ -137,7 +125,7 @@ TEST_F(HttpTest, FailuresAreReportedAsErrorsNotSuccess) {
     const char* text;
     const char* errorHas;
   };
-  const std::string refused = "http://127.0.0.1:" + std::to_string(ClosedPort()) + "/x";
+  const std::string refused = "http://127.0.0.1:" + std::to_string(dstest::ClosedPort()) + "/x";
   const Case cases[] = {
       {"server error", [&] { return Http::PostForm(server.Url("/fail"), {{"a", "b"}}); }, 500, "boom", "HTTP 500"},
       {"no such page", [&] { return Http::Get(server.Url("/missing")); }, 404, nullptr, "HTTP 404"},

@@ -7,38 +7,14 @@
 #include "platform/ui/input.h"
 #include "platform/ui/input_field.h"
 #include "sdl_fixture.h"
+#include "support/pointer_recorder.h"
 
 namespace sdl_test {
 namespace {
 
 using ds::Vector2;
 
-// Writes "name:event" for the pointer events it gets.
-class Tracker : public ds::Component,
-                public ds::IPointerDownHandler,
-                public ds::IPointerUpHandler,
-                public ds::IPointerClickHandler,
-                public ds::IBeginDragHandler,
-                public ds::IDragHandler,
-                public ds::IDropHandler,
-                public ds::IEndDragHandler {
- public:
-  static std::vector<std::string>& Log() {
-    static std::vector<std::string> log;
-    return log;
-  }
-  void OnPointerDown(ds::PointerEventData&) override { Log().push_back(name() + ":down"); }
-  void OnPointerUp(ds::PointerEventData&) override { Log().push_back(name() + ":up"); }
-  void OnPointerClick(ds::PointerEventData&) override { Log().push_back(name() + ":click"); }
-  void OnBeginDrag(ds::PointerEventData&) override { Log().push_back(name() + ":begin"); }
-  void OnDrag(ds::PointerEventData&) override {
-    if (Log().empty() || Log().back() != name() + ":drag") Log().push_back(name() + ":drag");
-  }
-  void OnDrop(ds::PointerEventData& e) override {
-    Log().push_back(name() + ":drop(" + (e.pointerDrag ? e.pointerDrag->name : "none") + ")");
-  }
-  void OnEndDrag(ds::PointerEventData&) override { Log().push_back(name() + ":end"); }
-};
+using Tracker = dstest::PointerRecorder;
 
 // SDL events as a window of 960x540 units drawn at 1920x1080 pixels sends them.
 class InputTest : public SdlTest {
@@ -111,13 +87,20 @@ TEST_F(InputTest, ATouchDragReachesDropAndEndDragLikeAMouseDrag) {
   Mouse(SDL_MOUSEBUTTONDOWN, {-400, 0});
   for (int i = 1; i <= 4; ++i) Mouse(SDL_MOUSEMOTION, {-400 + 200.0f * i, 0});
   Mouse(SDL_MOUSEBUTTONUP, {400, 0});
-  byMouse = Tracker::Log();
+  // One drag entry per run of drag events: the number of moves may differ.
+  auto collapsed = [] {
+    std::vector<std::string> out;
+    for (const auto& e : Tracker::Log())
+      if (out.empty() || out.back() != e) out.push_back(e);
+    return out;
+  };
+  byMouse = collapsed();
   Tracker::Log().clear();
   // The same with a finger.
   Finger(SDL_FINGERDOWN, {-400, 0});
   for (int i = 1; i <= 4; ++i) Finger(SDL_FINGERMOTION, {-400 + 200.0f * i, 0});
   Finger(SDL_FINGERUP, {400, 0});
-  byFinger = Tracker::Log();
+  byFinger = collapsed();
   const std::vector<std::string> expected = {"Card:down",       "Card:begin", "Card:drag",
                                              "Slot:drop(Card)", "Card:end",   "Card:up"};
   EXPECT_EQ(byMouse, expected);
