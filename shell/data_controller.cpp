@@ -1,7 +1,10 @@
 #include "shell/data_controller.h"
 
+#include <vector>
+
 #include "platform/store/data_dir.h"
 #include "shell/log_text.h"
+#include "shell/record_text.h"
 #include "shell/server_config.h"
 
 namespace {
@@ -33,24 +36,12 @@ void DataController::Start() {
   StartTask(RetryPeriodically());
 }
 
-std::vector<std::string> DataController::CutRecord(const std::string& data) {
-  std::vector<std::string> pieces;
-  size_t from = 0;
-  for (;;) {
-    const size_t comma = data.find(',', from);
-    pieces.push_back(data.substr(from, comma == std::string::npos ? std::string::npos : comma - from));
-    if (comma == std::string::npos) break;
-    from = comma + 1;
-  }
-  return pieces;
-}
-
 void DataController::Upload(const std::string& data) { StartTask(UploadDataToWeb(data)); }
 
 // The record is on disk before anything is sent; the posting itself is the
 // outbox round's, so records reach the server one at a time, oldest first.
 ds::Task DataController::UploadDataToWeb(std::string data) {
-  const std::vector<std::string> pieces = CutRecord(data);
+  const std::vector<std::string> pieces = shell::CutAtCommas(data);
   if (pieces.size() < 6) co_return;
   shell::OutboxEntry entry;
   entry.key = shell::RecordOutbox::NewKey();

@@ -7,7 +7,6 @@
 // Lives on the game-context object for the whole run, so a post under way
 // survives the game leaving its scene.
 #include <string>
-#include <vector>
 
 #include "platform/core/engine.h"
 #include "platform/net/http.h"
@@ -35,10 +34,6 @@ class DataController : public ds::Component {
   // The key of the record whose post is under way, or empty.
   const std::string& Posting() const { return posting_; }
   bool Retrying() const { return retrying_; }
-  const std::string& DataUploadLink() const { return dataUploadLink; }
-
-  // Cuts a record line at every ",", keeping empty pieces.
-  static std::vector<std::string> CutRecord(const std::string& data);
 
  private:
   enum class Outcome { Delivered, Refused, Failed };

@@ -10,9 +10,9 @@
 namespace {
 const auto reg = ds::Register<LoginController>("LoginController")
                      .Field("username", &LoginController::username)
+                     .Field("warming", &LoginController::warming)
                      .Field("name", &LoginController::name)
                      .Field("student_id", &LoginController::student_id)
-                     .Field("warming", &LoginController::warming)
                      .Field("isLogin", &LoginController::isLogin)
                      .Field("isGuest", &LoginController::isGuest)
                      .Method("Login", &LoginController::Login)
@@ -122,13 +122,15 @@ ds::Task LoginController::LoginProcess(uint64_t attempt) {
 // logged-in child on the login form with a login button that does nothing:
 // the change to the main menu is tried again until the lock frees.
 ds::Task LoginController::ShowMenuWhenFree(uint64_t attempt) {
-  for (;;) {
+  // The menu still on the login form for this login, or null.
+  const auto waiting = [this, attempt]() -> MenuController* {
     MenuController* menu = MenuController::Instate.Get();
-    if (!menu || !isLogin || attempt != attempt_ || static_cast<int>(menu->menuState) != kLogin) co_return;
+    const bool onLogin = menu && static_cast<int>(menu->menuState) == kLogin;
+    return onLogin && isLogin && attempt == attempt_ ? menu : nullptr;
+  };
+  while (waiting()) {
     co_await ds::NextFrame();
-    menu = MenuController::Instate.Get();
-    if (menu && isLogin && attempt == attempt_ && static_cast<int>(menu->menuState) == kLogin)
-      menu->ChangeMenuState(kMenu);
+    if (MenuController* menu = waiting()) menu->ChangeMenuState(kMenu);
   }
 }
 

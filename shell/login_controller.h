@@ -45,7 +45,6 @@ class LoginController : public ds::Component {
   void GuestLogin();
   void Logout();
 
-  const std::string& LoginLink() const { return loginLink; }
   bool RequestUnderWay() const { return request_ != nullptr; }
 
   // Cuts an account entry into student number and name. False when it holds

@@ -40,6 +40,16 @@ const auto reg = ds::Register<T>("AllSortingGameController")
 void Show(const ds::Ref<ds::Object>& screen, bool on) {
   if (screen) screen->SetActive(on);
 }
+
+std::string ReplaceStars(const std::string& message, int stars) {
+  const std::string count = std::to_string(stars);
+  std::string out;
+  for (const char c : message) {
+    if (c == '*') out += count;
+    else out += c;
+  }
+  return out;
+}
 }  // namespace
 
 void AllSortingGameController::Awake() { instate = this; }
@@ -58,7 +68,7 @@ void AllSortingGameController::Initialize() {
     return;
   }
   correctSortingLevel = levels[static_cast<size_t>(chapter - 1)];
-  itemTitleList = SplitItems(correctSortingLevel->itemList);
+  itemTitleList = shell::CutAtCommas(correctSortingLevel->itemList);
   msg = correctSortingLevel->Resultmsg;
   titleMsg = correctSortingLevel->title;
   ruleMsg = correctSortingLevel->rule;
@@ -207,25 +217,3 @@ void AllSortingGameController::WriteRecord(const std::string& detail) {
   sceneHelper->log = record_;
   sceneHelper->Upload();
 }
-
-std::vector<std::string> AllSortingGameController::SplitItems(const std::string& list) {
-  std::vector<std::string> out;
-  size_t from = 0;
-  for (;;) {
-    const size_t comma = list.find(',', from);
-    out.push_back(list.substr(from, comma == std::string::npos ? std::string::npos : comma - from));
-    if (comma == std::string::npos) return out;
-    from = comma + 1;
-  }
-}
-
-std::string AllSortingGameController::ReplaceStars(const std::string& message, int stars) {
-  const std::string count = std::to_string(stars);
-  std::string out;
-  for (const char c : message) {
-    if (c == '*') out += count;
-    else out += c;
-  }
-  return out;
-}
-

@@ -91,11 +91,6 @@ class AllSortingGameController : public ds::Component {
   // The game record handed to the context, empty until the result.
   const std::string& Record() const { return record_; }
 
-  // Pieces shared with the tests: the text split as the routine's list is,
-  // every "*" replaced.
-  static std::vector<std::string> SplitItems(const std::string& list);
-  static std::string ReplaceStars(const std::string& message, int stars);
-
  private:
   AnsDropController* MakeCard(const std::shared_ptr<ds::Prefab>& from, const ds::Ref<ds::Object>& parent);
   void Hold(AnsDropController* card, int step);
