@@ -176,7 +176,14 @@ HttpRequestPtr Http::PostForm(const std::string& url, const Fields& fields, cons
 
 HttpRequestPtr Http::Get(const std::string& url, const Headers& headers) { return Start(url, nullptr, headers); }
 
-void Http::SetLimits(const Limits& limits) { TheClient().limits = limits; }
+void Http::SetLimits(const Limits& limits) {
+  // libcurl reads 0 as "no limit": a time-out that is not positive keeps the default.
+  const Limits defaults;
+  Limits& l = TheClient().limits;
+  l = limits;
+  if (l.connectTimeoutMs <= 0) l.connectTimeoutMs = defaults.connectTimeoutMs;
+  if (l.totalTimeoutMs <= 0) l.totalTimeoutMs = defaults.totalTimeoutMs;
+}
 
 Http::Limits Http::GetLimits() { return TheClient().limits; }
 

@@ -31,7 +31,8 @@ class Http {
   static HttpRequestPtr PostForm(const std::string& url, const Fields& fields, const Headers& headers = {});
   static HttpRequestPtr Get(const std::string& url, const Headers& headers = {});
 
-  // Applies to requests started afterwards.
+  // Applies to requests started afterwards. Time-outs of 0 or less keep
+  // their defaults: every request has one.
   static void SetLimits(const Limits& limits);
   static Limits GetLimits();
 

@@ -17,6 +17,9 @@ struct Store {
   bool open = false;
   std::string dir, file;
   std::map<std::string, std::string> values;
+  // Set when the file is there but could not be read: replacing it would
+  // throw away what it holds, so changes stay in memory for this run.
+  std::string unreadable;
 };
 Store& S() {
   static Store s;
@@ -52,6 +55,11 @@ Store& Ready() {
 
 void Save() {
   Store& s = S();
+  if (!s.unreadable.empty()) {
+    Debug::Log("Settings: cannot write " + s.file + ": it could not be read (" + s.unreadable +
+               "); the change is kept for this run only");
+    return;
+  }
   json j = json::object();
   for (const auto& [k, v] : s.values) j[k] = v;
   // Texts that are not valid UTF-8 are stored with replacement characters.
@@ -68,10 +76,13 @@ void Settings::Open(const std::string& dataDir) {
   s.dir = dataDir.empty() ? "." : dataDir;
   s.file = s.dir + "/" + kFileName;
   s.values.clear();
+  s.unreadable.clear();
   std::string text, why;
   bool missing = false;
   if (!AtomicFile::Read(s.file, text, missing, why)) {
-    if (!missing) Debug::Log("Settings: " + s.file + " cannot be read (" + why + "); starting with no settings");
+    if (missing) return;
+    Debug::Log("Settings: " + s.file + " cannot be read (" + why + "); starting with no settings");
+    s.unreadable = why;
     return;
   }
   std::map<std::string, std::string> values;

@@ -4,6 +4,7 @@
 // same folder, flushed to disk, then renamed over the old one), so a crash
 // leaves the old file or the new one, never half of one. A damaged file
 // reads as empty with one log line and stays until the next write replaces it.
+// A file that is there but cannot be read is never replaced in that run.
 #include <string>
 
 namespace ds {

@@ -9,8 +9,7 @@ void Button::Press() {
   if (IsInteractable()) onClick.Invoke();
 }
 
-void Button::OnPointerDown(PointerEventData&) { pressed_ = IsInteractable(); }
-void Button::OnPointerUp(PointerEventData&) { pressed_ = false; }
+void Button::OnPointerDown(PointerEventData&) {}
 void Button::OnPointerClick(PointerEventData&) { Press(); }
 
 }  // namespace ds

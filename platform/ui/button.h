@@ -8,21 +8,15 @@
 
 namespace ds {
 
-class Button : public Selectable, public IPointerDownHandler, public IPointerUpHandler, public IPointerClickHandler {
+class Button : public Selectable, public IPointerDownHandler, public IPointerClickHandler {
  public:
   Event onClick;
 
   // Fires onClick if interactable (Enter on a form, scripted presses).
   void Press();
-  bool IsPressed() const { return pressed_; }  // held down, for drawing
 
-  void OnPointerDown(PointerEventData& eventData) override;
-  void OnPointerUp(PointerEventData& eventData) override;
+  void OnPointerDown(PointerEventData& eventData) override;  // takes the press, nothing more
   void OnPointerClick(PointerEventData& eventData) override;
-  void OnDisable() override { pressed_ = false; }
-
- private:
-  bool pressed_ = false;
 };
 
 }  // namespace ds

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/object.h"
+#include "platform/ui/live_list.h"
 #include "platform/ui/screen.h"
 
 namespace ds {
@@ -11,12 +12,6 @@ const auto reg = Register<Canvas>("Canvas")
                      .Field("overrideSorting", &Canvas::overrideSorting)
                      .Field("sortingOrder", &Canvas::sortingOrder);
 }  // namespace
-
-std::vector<Canvas*>& Canvas::Live() {
-  // Never freed: components may outlive other statics at exit.
-  static auto* live = new std::vector<Canvas*>;
-  return *live;
-}
 
 float Canvas::ScaleFactor() {
   return std::min(static_cast<float>(Screen::width) / kReference.x, static_cast<float>(Screen::height) / kReference.y);
@@ -50,18 +45,18 @@ void Canvas::Fit() {
 }
 
 void Canvas::RefreshRoots() {
-  for (Canvas* c : Live())
-    if (c->IsRootCanvas()) c->Fit();
+  LiveList<Canvas>::ForEach([](Canvas& c) {
+    if (c.IsRootCanvas()) c.Fit();
+  });
 }
 
 void Canvas::OnEnable() {
-  auto& live = Live();
-  if (std::find(live.begin(), live.end(), this) == live.end()) live.push_back(this);
+  LiveList<Canvas>::Add(this);
   if (IsRootCanvas()) Fit();
 }
 
-void Canvas::OnDisable() { std::erase(Live(), this); }
+void Canvas::OnDisable() { LiveList<Canvas>::Remove(this); }
 
-Canvas::~Canvas() { std::erase(Live(), this); }
+Canvas::~Canvas() { LiveList<Canvas>::Remove(this); }
 
 }  // namespace ds

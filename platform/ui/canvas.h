@@ -4,8 +4,6 @@
 // positions are screen pixels. On a nested object it can give its subtree a
 // drawing layer of its own (overrideSorting). A disabled canvas hides its
 // subtree from drawing and from the pointer.
-#include <vector>
-
 #include "platform/core/component.h"
 #include "platform/core/math.h"
 
@@ -30,9 +28,6 @@ class Canvas : public Component {
   void OnEnable() override;
   void OnDisable() override;
   ~Canvas() override;
-
- private:
-  static std::vector<Canvas*>& Live();
 };
 
 }  // namespace ds

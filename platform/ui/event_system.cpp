@@ -51,6 +51,10 @@ bool IsWithin(const Object* o, const Object* ancestor) {
   return false;
 }
 
+bool TakesHit(const DrawItem& d, Vector2 screen) {
+  return d.graphic->raycastTarget && d.blocksRaycasts && d.graphic->ContainsScreenPoint(screen);
+}
+
 bool IsEnter(std::string_view k) { return k == "Return" || k == "Enter" || k == "KeypadEnter"; }
 
 }  // namespace
@@ -74,11 +78,8 @@ const std::vector<RaycastResult>& EventSystem::RaycastAll(Vector2 screen) {
   DrawList::Build();
   hits_.clear();
   const auto& items = DrawList::Items();
-  for (size_t i = items.size(); i-- > 0;) {
-    const DrawItem& d = items[i];
-    if (d.graphic->raycastTarget && d.blocksRaycasts && d.graphic->ContainsScreenPoint(screen))
-      hits_.push_back({d.graphic->gameObject(), d.graphic, d.layer});
-  }
+  for (size_t i = items.size(); i-- > 0;)
+    if (TakesHit(items[i], screen)) hits_.push_back({items[i].graphic->gameObject(), items[i].graphic, items[i].layer});
   return hits_;
 }
 
@@ -88,11 +89,8 @@ Object* EventSystem::HitTop(Vector2 screen) {
   Canvas::RefreshRoots();
   DrawList::Build();
   const auto& items = DrawList::Items();
-  for (size_t i = items.size(); i-- > 0;) {
-    const DrawItem& d = items[i];
-    if (d.graphic->raycastTarget && d.blocksRaycasts && d.graphic->ContainsScreenPoint(screen))
-      return d.graphic->gameObject();
-  }
+  for (size_t i = items.size(); i-- > 0;)
+    if (TakesHit(items[i], screen)) return items[i].graphic->gameObject();
   return nullptr;
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/core/object.h"
+#include "platform/ui/live_list.h"
 
 namespace ds {
 namespace {
@@ -19,12 +20,6 @@ const auto reg = Register<GridLayoutGroup>("GridLayoutGroup")
 
 bool Placed(const Object* ch) { return ch->activeSelf() && !ch->IsDestroyed() && ch->rectTransform(); }
 }  // namespace
-
-std::vector<GridLayoutGroup*>& GridLayoutGroup::Live() {
-  // Never freed: components may outlive other statics at exit.
-  static auto* live = new std::vector<GridLayoutGroup*>;
-  return *live;
-}
 
 void GridLayoutGroup::SetLayout() {
   const RectTransform* self = rectTransform();
@@ -78,17 +73,15 @@ void GridLayoutGroup::SetLayout() {
 }
 
 void GridLayoutGroup::LayoutAll() {
-  auto& live = Live();
-  for (size_t i = 0; i < live.size(); ++i) live[i]->SetLayout();
+  LiveList<GridLayoutGroup>::ForEach([](GridLayoutGroup& g) { g.SetLayout(); });
 }
 
 void GridLayoutGroup::OnEnable() {
-  auto& live = Live();
-  if (std::find(live.begin(), live.end(), this) == live.end()) live.push_back(this);
+  LiveList<GridLayoutGroup>::Add(this);
 }
 
-void GridLayoutGroup::OnDisable() { std::erase(Live(), this); }
+void GridLayoutGroup::OnDisable() { LiveList<GridLayoutGroup>::Remove(this); }
 
-GridLayoutGroup::~GridLayoutGroup() { std::erase(Live(), this); }
+GridLayoutGroup::~GridLayoutGroup() { LiveList<GridLayoutGroup>::Remove(this); }
 
 }  // namespace ds

@@ -27,9 +27,6 @@ class GridLayoutGroup : public Component {
   void OnEnable() override;
   void OnDisable() override;
   ~GridLayoutGroup() override;
-
- private:
-  static std::vector<GridLayoutGroup*>& Live();
 };
 
 }  // namespace ds

@@ -4,6 +4,7 @@
 
 #include "platform/ui/button.h"
 #include "platform/ui/event_system.h"
+#include "platform/ui/live_list.h"
 #include "platform/ui/text.h"
 #include "platform/ui/utf8.h"
 
@@ -39,12 +40,6 @@ const bool maskedWrite = [] {
   return true;
 }();
 }  // namespace
-
-std::vector<InputField*>& InputField::Live() {
-  // Never freed: components may outlive other statics at exit.
-  static auto* live = new std::vector<InputField*>;
-  return *live;
-}
 
 const std::string& InputField::DisplayText() const {
   display_.clear();
@@ -117,24 +112,22 @@ void InputField::SyncDisplay() {
 }
 
 void InputField::SyncAll() {
-  auto& live = Live();
-  for (size_t i = 0; i < live.size(); ++i) live[i]->SyncDisplay();
+  LiveList<InputField>::ForEach([](InputField& f) { f.SyncDisplay(); });
 }
 
 void InputField::OnPointerClick(PointerEventData&) { Focus(); }
 
 void InputField::OnEnable() {
-  auto& live = Live();
-  if (std::find(live.begin(), live.end(), this) == live.end()) live.push_back(this);
+  LiveList<InputField>::Add(this);
   SyncDisplay();
 }
 
 void InputField::OnDisable() {
-  std::erase(Live(), this);
+  LiveList<InputField>::Remove(this);
   composition_.clear();
   EventSystem::Get().DropFocus(this);
 }
 
-InputField::~InputField() { std::erase(Live(), this); }
+InputField::~InputField() { LiveList<InputField>::Remove(this); }
 
 }  // namespace ds

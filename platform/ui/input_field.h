@@ -55,7 +55,6 @@ class InputField : public Selectable, public IPointerClickHandler {
   ~InputField() override;
 
  private:
-  static std::vector<InputField*>& Live();
   std::string composition_;
   mutable std::string display_;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/object.h"
+#include "platform/ui/live_list.h"
 #include "platform/ui/rect_transform_utility.h"
 
 namespace ds {
@@ -18,12 +19,6 @@ const auto reg = Register<Scrollbar>("Scrollbar")
 
 float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
 }  // namespace
-
-std::vector<Scrollbar*>& Scrollbar::Live() {
-  // Never freed: components may outlive other statics at exit.
-  static auto* live = new std::vector<Scrollbar*>;
-  return *live;
-}
 
 bool Scrollbar::Horizontal() const {
   return direction == ScrollDirection::LeftToRight || direction == ScrollDirection::RightToLeft;
@@ -61,8 +56,7 @@ void Scrollbar::UpdateHandle() {
 }
 
 void Scrollbar::UpdateAll() {
-  auto& live = Live();
-  for (size_t i = 0; i < live.size(); ++i) live[i]->UpdateHandle();
+  LiveList<Scrollbar>::ForEach([](Scrollbar& s) { s.UpdateHandle(); });
 }
 
 bool Scrollbar::AlongArea(Vector2 screen, float& t) const {
@@ -99,13 +93,12 @@ void Scrollbar::OnDrag(PointerEventData& e) {
 }
 
 void Scrollbar::OnEnable() {
-  auto& live = Live();
-  if (std::find(live.begin(), live.end(), this) == live.end()) live.push_back(this);
+  LiveList<Scrollbar>::Add(this);
   UpdateHandle();
 }
 
-void Scrollbar::OnDisable() { std::erase(Live(), this); }
+void Scrollbar::OnDisable() { LiveList<Scrollbar>::Remove(this); }
 
-Scrollbar::~Scrollbar() { std::erase(Live(), this); }
+Scrollbar::~Scrollbar() { LiveList<Scrollbar>::Remove(this); }
 
 }  // namespace ds

@@ -33,7 +33,6 @@ class Scrollbar : public Selectable, public IPointerDownHandler, public IDragHan
   ~Scrollbar() override;
 
  private:
-  static std::vector<Scrollbar*>& Live();
   bool Horizontal() const;
   bool Reversed() const;
   // Pointer position along the sliding area, 0 at its start, 1 at its end.

@@ -139,4 +139,24 @@ TEST_F(SettingsFile, AnUnreadableFileIsLoggedNotFatal) {
   EXPECT_EQ(Entries(), std::vector<std::string>{"settings.json"}) << "the failed temporary file is gone";
 }
 
+TEST_F(SettingsFile, AFileThatCannotBeReadIsNeverReplaced) {
+  // Open fails (a link to itself) while a rename over it would work: a write
+  // must not throw away what the file may hold.
+  fs::create_symlink("settings.json", file);
+  Settings::Open(dir.string());
+  EXPECT_EQ(LogLinesWith("cannot be read"), 1);
+  Settings::SetString("logindata", "3|C");
+  Settings::SetString("server", "http://127.0.0.1:1");
+  EXPECT_EQ(LogLinesWith("Settings: cannot write"), 2);
+  EXPECT_EQ(Settings::GetString("logindata"), "3|C") << "kept for this run";
+  EXPECT_TRUE(fs::is_symlink(file)) << "left as it was";
+  EXPECT_EQ(Entries(), std::vector<std::string>{"settings.json"});
+
+  fs::remove(file);  // readable again (here: gone) by the next run
+  Settings::Open(dir.string());
+  Settings::SetString("logindata", "4|D");
+  Settings::Open(dir.string());
+  EXPECT_EQ(Settings::GetString("logindata"), "4|D");
+}
+
 }  // namespace
