@@ -81,6 +81,9 @@ int RunHeadless(const Options& o) {
   hooks.screenshot = HeadlessScreenshot;
 #endif
   const int rc = runner.Run(script);
+  // As on the desktop: objects go while what they use is still there, not in
+  // static destruction after main, where a fault would change the exit code.
+  ds::World::Get().Reset();
   std::cout << (rc == 0 ? "playscript passed: " : "playscript failed: ") << o.script << "\n";
   return rc;
 }

@@ -286,7 +286,7 @@ std::shared_ptr<AnimatorController> AnimatorController::Parse(const std::string&
   json j;
   try {
     j = json::parse(text, nullptr, true, true);
-  } catch (const json::parse_error& e) {
+  } catch (const json::exception& e) {  // syntax, and numbers out of range
     error = e.what();
     return nullptr;
   }

@@ -1,6 +1,5 @@
 #include "platform/content/content_loader.h"
 
-#include <charconv>
 #include <initializer_list>
 
 #include "platform/content/prefab_loader.h"
@@ -22,28 +21,15 @@ Component* FirstOfType(const Object& o, const TypeInfo& t) {
   return nullptr;
 }
 
-// "Cell[2]" -> ("Cell", 2); false when the brackets hold no whole number.
-bool SplitSegment(std::string_view seg, std::string_view& name, int& k) {
-  k = 0;
-  name = seg;
-  const auto lb = seg.find('[');
-  if (lb == std::string_view::npos) return !seg.empty() && seg.find(']') == std::string_view::npos;
-  if (seg.back() != ']' || lb + 2 >= seg.size()) return false;
-  const std::string_view digits = seg.substr(lb + 1, seg.size() - lb - 2);
-  auto [p, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), k);
-  if (ec != std::errc() || p != digits.data() + digits.size() || k < 0) return false;
-  name = seg.substr(0, lb);
-  return !name.empty();
-}
-
 }  // namespace
 
 std::vector<std::unique_ptr<Object>> ContentLoader::BuildScene(const json& roots) {
   std::vector<std::unique_ptr<Object>> out;
   out.reserve(roots.size());
-  for (const json& entry : roots) {
+  for (size_t i = 0; i < roots.size(); ++i) {
+    if (!IsEntry(roots[i], "[" + std::to_string(i) + "]")) continue;
     std::unique_ptr<Object> root;
-    BuildObject(entry, nullptr, root);
+    BuildObject(roots[i], nullptr, root);
     if (root) out.push_back(std::move(root));
   }
   std::vector<Object*> raw;
@@ -56,18 +42,20 @@ std::vector<std::unique_ptr<Object>> ContentLoader::BuildScene(const json& roots
 std::unique_ptr<Object> ContentLoader::BuildTemplate(const json& rootJson) {
   inTemplate_ = true;
   std::unique_ptr<Object> root;
-  BuildObject(rootJson, nullptr, root);
+  if (IsEntry(rootJson, "")) BuildObject(rootJson, nullptr, root);
   if (!root) root = std::make_unique<Object>("Template");
   ResolveRefs({root.get()});
   return root;
 }
 
+bool ContentLoader::IsEntry(const json& j, const std::string& slot) {
+  if (j.is_object()) return true;
+  Report(Where(), slot, "expected an object {\"name\": ...}, got " + codec::Kind(j));
+  return false;
+}
+
 Object* ContentLoader::BuildObject(const json& j, Object* parent, std::unique_ptr<Object>& root) {
   Object* const outer = current_;
-  if (!j.is_object()) {
-    Error("expected an object {\"name\": ...}, got " + codec::Kind(j));
-    return nullptr;
-  }
   if (j.contains("template")) return BuildInstance(j, parent, root);
   auto made = std::make_unique<Object>("Object", !j.contains("transform"));
   Object* o = made.get();
@@ -275,7 +263,8 @@ void ContentLoader::ReadChildren(Object& o, const json& list) {
     return;
   }
   std::unique_ptr<Object> unused;
-  for (const json& ch : list) BuildObject(ch, &o, unused);
+  for (size_t i = 0; i < list.size(); ++i)
+    if (IsEntry(list[i], "children[" + std::to_string(i) + "]")) BuildObject(list[i], &o, unused);
 }
 
 void ContentLoader::DeferRef(RefBase* target, const std::string& path, const TypeInfo* type) {
@@ -293,7 +282,7 @@ Object* ContentLoader::FindPath(const std::vector<Object*>& roots, std::string_v
     if (slash == std::string_view::npos) slash = path.size();
     std::string_view name;
     int k = 0;
-    if (!SplitSegment(path.substr(start, slash - start), name, k)) {
+    if (!SplitPathSegment(path.substr(start, slash - start), name, k)) {
       malformed = true;
       return nullptr;
     }

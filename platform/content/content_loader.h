@@ -30,7 +30,9 @@ class ContentLoader : public ContentContext {
   std::string Where() const override { return current_ ? current_->Path() : std::string(); }
 
  private:
-  // Builds one entry under `parent`, or as a detached root handed back in `root`.
+  // False, with an error naming `slot` ("[2]", "children[0]"), unless `j` is an object entry.
+  bool IsEntry(const json& j, const std::string& slot);
+  // Builds one object entry under `parent`, or as a detached root handed back in `root`.
   Object* BuildObject(const json& j, Object* parent, std::unique_ptr<Object>& root);
   Object* BuildInstance(const json& j, Object* parent, std::unique_ptr<Object>& root);
   void ReadCommon(Object& o, const json& j);

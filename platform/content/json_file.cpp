@@ -21,8 +21,9 @@ JsonFileStatus ReadJsonFile(const std::string& fullPath, nlohmann::json& out, st
   }
   try {
     out = nlohmann::json::parse(text, nullptr, /*allow_exceptions*/ true, /*ignore_comments*/ true);
-  } catch (const nlohmann::json::parse_error& e) {
-    // what() is "[json.exception.parse_error.101] parse error at line 3, ..."
+  } catch (const nlohmann::json::exception& e) {
+    // A syntax fault or a number too large (out_of_range.406): what() is
+    // "[json.exception.parse_error.101] parse error at line 3, ..."
     std::string what = e.what();
     if (auto p = what.find("] "); p != std::string::npos) what = what.substr(p + 2);
     error = "not valid JSON: " + what;

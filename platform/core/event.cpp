@@ -59,6 +59,7 @@ void FieldCodec<Event>::Read(Event& v, const json& j, ReadContext& ctx) {
       else if (a.is_number_integer()) b.arg = a.get<int>();
       else if (a.is_number()) b.arg = a.get<float>();
       else if (a.is_string()) b.arg = a.get<std::string>();
+      else if (!a.is_null()) ctx.Error("arg: expected true, false, a number or a text, got " + codec::Kind(a));
     }
     FieldCodec<Ref<Object>>::Read(b.target, e["target"], ctx);
     ctx.PopField();

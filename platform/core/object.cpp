@@ -1,6 +1,7 @@
 #include "platform/core/object.h"
 
 #include <algorithm>
+#include <charconv>
 
 #include "platform/core/log.h"
 #include "platform/core/world.h"
@@ -26,8 +27,8 @@ void Object::SetActive(bool active) {
   if (activeSelf_ == active) return;
   const bool parentActive = !parent_ || parent_->ActiveInHierarchy();
   activeSelf_ = active;
+  // The update order holds inactive objects too, so it needs no rebuild.
   if (parentActive && World::Get().IsLive(this)) NotifyActiveChanged(active);
-  World::Get().TreeChanged();
 }
 
 void Object::NotifyActiveChanged(bool nowActive) {
@@ -65,18 +66,28 @@ Object* Object::GetChild(int i) const {
   return children_[static_cast<size_t>(i)].get();
 }
 
+bool SplitPathSegment(std::string_view seg, std::string_view& name, int& k) {
+  k = 0;
+  name = seg;
+  const auto lb = seg.find('[');
+  if (lb == std::string_view::npos) return !seg.empty() && seg.find(']') == std::string_view::npos;
+  if (seg.back() != ']' || lb + 2 >= seg.size()) return false;
+  const std::string_view digits = seg.substr(lb + 1, seg.size() - lb - 2);
+  auto [p, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), k);
+  if (ec != std::errc() || p != digits.data() + digits.size() || k < 0) return false;
+  name = seg.substr(0, lb);
+  return !name.empty();
+}
+
 Object* Object::FindChild(const std::string& path) const {
   const Object* cur = this;
   size_t start = 0;
   while (cur && start <= path.size()) {
     size_t slash = path.find('/', start);
     if (slash == std::string::npos) slash = path.size();
-    std::string part = path.substr(start, slash - start);
+    std::string_view part;
     int k = 0;
-    if (auto lb = part.find('['); lb != std::string::npos && part.back() == ']') {
-      k = std::atoi(part.c_str() + lb + 1);
-      part = part.substr(0, lb);
-    }
+    if (!SplitPathSegment(std::string_view(path).substr(start, slash - start), part, k)) return nullptr;
     const Object* next = nullptr;
     for (const auto& ch : cur->children_)
       if (!ch->destroyed_ && ch->name == part && k-- == 0) {

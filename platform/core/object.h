@@ -3,6 +3,7 @@
 // ordered components and a transform.
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/handle.h"
@@ -12,6 +13,10 @@ namespace ds {
 
 class Component;
 class World;
+
+// One segment of an object path: "Cell[2]" -> ("Cell", 2), "Cell" -> ("Cell", 0).
+// False when it cannot name an object ("", "Cell[", "Cell[x]").
+bool SplitPathSegment(std::string_view seg, std::string_view& name, int& k);
 
 class Object : public Handled {
  public:

@@ -157,6 +157,9 @@ class Register {
     info_.methods.push_back({name, [fn](Component* c, const MethodArg& a) {
                                Arg value{};
                                if (const Arg* p = std::get_if<Arg>(&a)) value = *p;
+                               // JSON writes 1 for 1.0: a whole number also serves a float method.
+                               if constexpr (std::is_same_v<Arg, float>)
+                                 if (const int* i = std::get_if<int>(&a)) value = static_cast<float>(*i);
                                (static_cast<T*>(c)->*fn)(value);
                              }});
     return *this;

@@ -192,6 +192,8 @@ void Scheduler::RunDue() {
   size_t keep = 0;
   for (size_t i = 0; i < waiting.size(); ++i) {
     Waiter& w = waiting[i];
+    // A stopped task's condition is not asked again (its owner may be dying).
+    if (w.rec && (w.rec->cancelled || !w.rec->owner.Raw())) w.dropped = true;
     const bool ready = !w.dropped && frame >= w.minFrame && now + kEpsilon >= w.due && (!w.cond || (*w.cond)());
     if (ready) due.push_back(std::move(w));
     else if (!w.dropped) {

@@ -70,25 +70,45 @@ bool World::IsLive(const Object* o) const {
 }
 
 namespace {
+void CollectComponents(const Object* o, std::vector<Component*>& out) {
+  for (const auto& c : o->components()) out.push_back(c.get());
+  for (const auto& ch : o->children()) CollectComponents(ch.get(), out);
+}
+
+// The hooks may destroy or add things inside the dying subtree, so they run
+// over a list taken first. What a hook destroyed had its hooks then and is
+// skipped here (its memory lives on until the end of the frame).
 void DisableAndDestroyHooks(Object* o) {
-  for (auto& c : o->components())
+  std::vector<Component*> all;
+  CollectComponents(o, all);
+  for (Component* c : all)
     if (!c->IsDestroyed()) {
       if (c->enabledNotified) {
         c->enabledNotified = false;
         c->OnDisable();
       }
-      if (c->awoken) c->OnDestroy();
+      if (c->awoken && !c->IsDestroyed()) {
+        c->awoken = false;  // OnDestroy runs once, even if a hook destroys this again
+        c->OnDestroy();
+      }
     }
-  for (auto& ch : o->children()) DisableAndDestroyHooks(ch.get());
 }
 }  // namespace
 
 void World::Destroy(Object* o) {
   if (!o || o->destroyed_) return;
-  const bool live = IsLive(o);
+  // Inside a subtree whose hooks are running (a hook destroying a sibling),
+  // it is detached already but has not had its hooks yet.
+  bool live = IsLive(o);
+  for (const Object* p = o->parent_; p && !live; p = p->parent_)
+    live = std::find(dying_.begin(), dying_.end(), p) != dying_.end();
   // Detach at once, so finding and iterating no longer see it.
   std::unique_ptr<Object> owned = o->parent_ ? o->parent_->TakeChild(o) : TakeRoot(o);
-  if (live) DisableAndDestroyHooks(o);
+  if (live) {
+    dying_.push_back(o);
+    DisableAndDestroyHooks(o);
+    dying_.pop_back();
+  }
   o->MarkDestroyed();
   if (owned) pendingFree_.push_back(std::move(owned));
   TreeChanged();
@@ -101,7 +121,10 @@ void World::Destroy(Component* c) {
     c->enabledNotified = false;
     c->OnDisable();
   }
-  if (c->awoken) c->OnDestroy();
+  if (c->awoken) {
+    c->awoken = false;
+    c->OnDestroy();
+  }
   c->MarkDestroyed();
   if (!o) return;
   auto& list = o->components_;
@@ -200,19 +223,23 @@ void World::MergeAddedPhases() {
 }
 
 void World::RemovePhase(int id) {
+  // During a walk only marked: the function may be the one running.
   for (auto& p : phases_)
-    if (p.id == id) p.fn = nullptr;  // dropped when no list walk is under way
+    if (p.id == id) p.removed = true;
   std::erase_if(addedWhileRunning_, [id](const PhaseFn& p) { return p.id == id; });
-  if (!runningPhases_) std::erase_if(phases_, [](const PhaseFn& p) { return !p.fn; });
+  if (!runningPhases_) std::erase_if(phases_, [](const PhaseFn& p) { return p.removed; });
 }
 
 void World::RunPhases(bool early) {
   runningPhases_ = true;
+  bool anyRemoved = false;
   for (size_t i = 0; i < phases_.size(); ++i) {
     const PhaseFn& p = phases_[i];
-    if ((p.order < static_cast<int>(Phase::Layout)) == early && p.fn) p.fn();
+    if ((p.order < static_cast<int>(Phase::Layout)) == early && !p.removed) p.fn();
+    anyRemoved |= p.removed;
   }
   runningPhases_ = false;
+  if (anyRemoved) std::erase_if(phases_, [](const PhaseFn& p) { return p.removed; });
   if (!addedWhileRunning_.empty()) MergeAddedPhases();
 }
 

@@ -61,12 +61,14 @@ class World {
   std::vector<std::unique_ptr<Object>> pendingFree_;
   std::vector<std::unique_ptr<Component>> pendingFreeComponents_;
   std::vector<Component*> order_;
+  std::vector<const Object*> dying_;  // subtrees whose destroy hooks are running
   uint64_t version_ = 1, orderVersion_ = 0;
   int currentScene_ = 0;
   struct PhaseFn {
     int id;
     int order;
     std::function<void()> fn;
+    bool removed = false;
   };
   std::vector<PhaseFn> phases_;
   std::vector<PhaseFn> addedWhileRunning_;  // joins phases_ after the frame step that added it

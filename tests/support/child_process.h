@@ -64,8 +64,7 @@ class ChildProcess {
   int Wait(double seconds = 30) {
     if (pid_ <= 0) return exit_;
     const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    int status = 0;
-    while (waitpid(pid_, &status, WNOHANG) == 0) {
+    while (!Reap(WNOHANG)) {
       if (std::chrono::steady_clock::now() > end) {
         kill(pid_, SIGKILL);
         waitpid(pid_, nullptr, 0);
@@ -74,8 +73,6 @@ class ChildProcess {
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    pid_ = -1;
-    exit_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     return exit_;
   }
 
@@ -92,14 +89,14 @@ class ChildProcess {
   std::string WaitForLine(const std::string& prefix, double seconds = 10) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     while (std::chrono::steady_clock::now() < end) {
+      // Whether it has ended is asked before reading, so a line written just
+      // before the end is still seen; the exit code is kept for Wait().
+      const bool ended = pid_ <= 0 || Reap(WNOHANG);
       std::istringstream lines(Out());
       std::string line;
       while (std::getline(lines, line))
         if (line.rfind(prefix, 0) == 0 && !lines.eof()) return line;  // a whole line only
-      if (pid_ > 0 && waitpid(pid_, nullptr, WNOHANG) != 0) {
-        pid_ = -1;
-        return "";
-      }
+      if (ended) return "";
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     return "";
@@ -111,6 +108,15 @@ class ChildProcess {
     std::stringstream ss;
     ss << f.rdbuf();
     return ss.str();
+  }
+  // True once the child has ended; its exit code is then in exit_.
+  bool Reap(int flags) {
+    int status = 0;
+    const pid_t r = waitpid(pid_, &status, flags);
+    if (r == 0) return false;
+    pid_ = -1;
+    if (r > 0) exit_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return true;
   }
   pid_t pid_ = -1;
   int exit_ = -1;

@@ -266,7 +266,7 @@ ContentSource LoadContentSource(const std::string& path) {
   json root;
   try {
     root = json::parse(in, nullptr, true, true);
-  } catch (const json::parse_error& e) {
+  } catch (const json::exception& e) {  // syntax, and numbers out of range
     throw std::runtime_error(path + ": " + e.what());
   }
   try {

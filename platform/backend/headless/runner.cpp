@@ -1,5 +1,7 @@
 #include "platform/backend/headless/runner.h"
 
+#include <cerrno>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 
@@ -12,8 +14,9 @@ namespace {
 
 bool ParseInt(const std::string& s, int& out) {
   char* end = nullptr;
+  errno = 0;
   const long v = std::strtol(s.c_str(), &end, 10);
-  if (s.empty() || *end != '\0') return false;
+  if (s.empty() || *end != '\0' || errno == ERANGE || v < INT_MIN || v > INT_MAX) return false;
   out = static_cast<int>(v);
   return true;
 }
@@ -71,23 +74,27 @@ bool Runner::Exec(const ScriptCommand& c) {
   const std::string& n = c.name;
   if (n == "seed") {
     int v = 0;
-    if (!need(1) || !ParseInt(a[0], v)) return Fail(c, "wants a whole number");
+    if (!need(1)) return false;
+    if (!ParseInt(a[0], v)) return Fail(c, "wants a whole number");
     Random::InitState(static_cast<uint64_t>(v));
   } else if (n == "dt") {
     double v = 0;
-    if (!need(1) || !ParseDouble(a[0], v) || v <= 0 || v > 1) return Fail(c, "wants seconds between 0 and 1");
+    if (!need(1)) return false;
+    if (!ParseDouble(a[0], v) || v <= 0 || v > 1) return Fail(c, "wants seconds between 0 and 1");
     dt = v;
   } else if (n == "frames") {
     int v = 0;
-    if (!need(1) || !ParseInt(a[0], v) || v < 0) return Fail(c, "wants a frame count");
+    if (!need(1)) return false;
+    if (!ParseInt(a[0], v) || v < 0) return Fail(c, "wants a frame count");
     Step(v);
   } else if (n == "wait") {
     double v = 0;
-    if (!need(1) || !ParseDouble(a[0], v) || v < 0) return Fail(c, "wants seconds");
+    if (!need(1)) return false;
+    if (!ParseDouble(a[0], v) || v < 0) return Fail(c, "wants seconds");
     Step(static_cast<int>(std::ceil(v / dt - 1e-9)));
   } else if (n == "click" || n == "press") {
     if (!need(1)) return false;
-    Object* o = FindPath(c.rest.empty() ? a[0] : c.TextFrom(0), false);
+    Object* o = FindPath(c.TextFrom(0), false);
     Vector2 p;
     if (!o || !CentreOf(o, p)) return Fail(c, "no active object at that path");
     if (n == "click") Click(p);
@@ -132,14 +139,16 @@ bool Runner::Exec(const ScriptCommand& c) {
     if (!TypeInto(o, c.TextFrom(1))) return Fail(c, "'" + a[0] + "' is not an input field");
   } else if (n == "type-nth") {
     int k = 0;
-    if (!need(2) || !ParseInt(a[0], k)) return Fail(c, "wants N TEXT");
+    if (!need(2)) return false;
+    if (!ParseInt(a[0], k)) return Fail(c, "wants N TEXT");
     const auto fields = ui::VisibleInputFields();
     if (k < 0 || k >= static_cast<int>(fields.size()))
       return Fail(c, "there are " + std::to_string(fields.size()) + " visible input fields");
-    TypeInto(fields[static_cast<size_t>(k)], c.TextFrom(1));
+    if (!TypeInto(fields[static_cast<size_t>(k)], c.TextFrom(1))) return Fail(c, "that field takes no focus");
   } else if (n == "page") {
     int page = 0;
-    if (!need(2) || !ParseInt(a[0], page) || (a[1] != "on" && a[1] != "off")) return Fail(c, "wants N on|off");
+    if (!need(2)) return false;
+    if (!ParseInt(a[0], page) || (a[1] != "on" && a[1] != "off")) return Fail(c, "wants N on|off");
     SimulatedCamera::SetPage(page, a[1] == "on");
   } else if (n == "click-text") {
     const std::string text = c.TextFrom(0);
@@ -169,7 +178,9 @@ bool Runner::Exec(const ScriptCommand& c) {
     if (!ui::LabelOf(o, seen)) return Fail(c, "'" + a[0] + "' has no label");
     if (seen != want) return Fail(c, "saw '" + seen + "'");
   } else if (n == "expect-active") {
-    if (!need(2) || (a[1] != "true" && a[1] != "false")) return Fail(c, "wants PATH true|false");
+    if (!need(2)) return false;
+    if (a[1] != "true" && a[1] != "false") return Fail(c, "wants PATH true|false");
+    // A path that names nothing counts as not active: scripts check that a star was never made.
     Object* o = FindPath(a[0], true);
     const bool active = o && o->ActiveInHierarchy();
     if (active != (a[1] == "true"))

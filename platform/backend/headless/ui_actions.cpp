@@ -51,8 +51,7 @@ const Text* LabelReading(const Object* o, const std::string& text) {
 }  // namespace
 
 bool LabelOf(const Object* o, std::string& shown) {
-  const Text* t = o->GetComponent<Text>();
-  if (!t) t = o->GetComponentInChildren<Text>(true);
+  const Text* t = o->GetComponentInChildren<Text>(true);  // its own first
   if (!t) return false;
   shown = Ui::VisibleText(t);
   return true;

@@ -69,6 +69,7 @@ const std::vector<BrokenScene>& Cases() {
         "scenes/Templates.json: Canvas/Object: expected a template path, got number"}},
       {"Events",
        {"scenes/Events.json: Canvas: TestProbe.onClick[0]: TestProbe has no method 'Pong'",
+        "scenes/Events.json: Canvas: TestProbe.onClick[2]: arg: expected true, false, a number or a text, got array",
         "scenes/Events.json: Canvas: TestProbe.onClick[1]: no object 'Nope'"}},
       {"Overrides",
        {"scenes/Overrides.json: Canvas/B: a UI object (with a \"rect\") has no \"transform\"",
@@ -76,6 +77,9 @@ const std::vector<BrokenScene>& Cases() {
         "scenes/Overrides.json: Canvas/W: an object with a \"transform\" has no \"rect\"",
         "scenes/Overrides.json: Canvas/W: transform.size: no such key (position, rotation, scale)",
         "scenes/Overrides.json: Canvas/W: TestLabel.path: \"path\" is only for template instances"}},
+      {"Entries",
+       {"scenes/Entries.json: [0]: expected an object {\"name\": ...}, got number",
+        "scenes/Entries.json: Canvas: children[0]: expected an object {\"name\": ...}, got string"}},
   };
   return cases;
 }
@@ -91,6 +95,7 @@ const std::vector<WholeFile>& WholeFiles() {
       {"NoFile", "scenes/index.json: NoFile: no scene file 'scenes/NoFile.json'", false},
       {"NotJson", "scenes/NotJson.json: not valid JSON: parse error at line 2, column 21", true},
       {"NotList", "scenes/NotList.json: expected a list of root objects", false},
+      {"Overflow", "scenes/Overflow.json: not valid JSON: number overflow parsing '1e999'", false},
       {nullptr, "scenes/index.json: [11]: a second scene named 'Kinds'", false},
       {nullptr, "scenes/index.json: [12]: expected {\"name\": NAME, \"file\": \"scenes/NAME.json\"}", false},
       {nullptr, "prefabs/NotJson.json: template 'prefabs/NotJson.json' is not valid JSON: ", true},

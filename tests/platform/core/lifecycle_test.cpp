@@ -255,3 +255,41 @@ TEST_F(LifecycleTest, ACompletionOutlivingItsWaitingTaskResumesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// Destroys another object in its OnDestroy: a controller taking its spawned
+// cards with it, say.
+struct TakesAlong : Component {
+  Ref<Object> other;
+  void OnDestroy() override {
+    g_events.push_back("takes-along.OnDestroy");
+    if (other) Destroy(other.Get());
+  }
+};
+
+TEST_F(LifecycleTest, AHookDestroyingASiblingInsideADyingTreeGivesEveryoneTheirHooksOnce) {
+  // Panel: First (Recorder), Middle (destroys First and Last), Last (Recorder).
+  World& w = World::Get();
+  Object* panel = w.Create("Panel");
+  auto* first = w.Create("First", panel)->AddComponent<Recorder>();
+  first->id = "first";
+  Object* middle = w.Create("Middle", panel);
+  auto* last = w.Create("Last", panel)->AddComponent<Recorder>();
+  last->id = "last";
+  auto* a = middle->AddComponent<TakesAlong>();
+  a->other = first->gameObject();
+  auto* b = middle->AddComponent<TakesAlong>();
+  b->other = last->gameObject();
+  g_events.clear();
+
+  Destroy(panel);
+  EXPECT_EQ(g_events, (std::vector<std::string>{"first.OnDisable", "first.OnDestroy", "takes-along.OnDestroy",
+                                                 "takes-along.OnDestroy", "last.OnDisable", "last.OnDestroy"}));
+  EXPECT_EQ(panel->childCount(), 1);
+  g_events.clear();
+  Frames(2);
+  EXPECT_TRUE(g_events.empty());
+}
+
+}  // namespace

@@ -148,6 +148,9 @@ TEST_F(ObjectTest, FindSeesActiveObjectsByNameTagAndPath) {
   btn2->tag = "Player";
   EXPECT_EQ(Find("Btn"), btn);
   EXPECT_EQ(Find("Canvas/Menu/Btn[1]"), btn2);
+  // A mistyped index names nothing rather than the first of that name.
+  for (const char* bad : {"Menu/Btn[x]", "Menu/Btn[", "Menu/Btn[-1]", "Menu//Btn", "Menu/Btn]"})
+    EXPECT_EQ(canvas->FindChild(bad), nullptr) << bad;
   EXPECT_EQ(FindWithTag("Player"), btn2);
   menu->SetActive(false);
   EXPECT_EQ(Find("Btn"), nullptr);
@@ -167,6 +170,22 @@ TEST_F(ObjectTest, GetComponentsInChildrenSkipsInactiveUnlessAsked) {
   EXPECT_EQ(root->GetComponentsInChildren<Marker>().size(), 1u);
   EXPECT_EQ(root->GetComponentsInChildren<Marker>(true).size(), 2u);
   EXPECT_EQ(root->GetComponentInChildren<Marker>(), a->GetComponent<Marker>());
+}
+
+struct Volume : Component {
+  float level = -1;
+  void Set(float v) { level = v; }
+};
+const auto volumeReg = Register<Volume>("TestVolume").Method("Set", &Volume::Set);
+
+TEST_F(ObjectTest, AScenesWholeNumberArgumentReachesAFloatMethod) {
+  auto* v = World::Get().Create("V")->AddComponent<Volume>();
+  const MethodInfo* m = TypeRegistry::Find("TestVolume")->FindMethod("Set");
+  ASSERT_TRUE(m);
+  m->call(v, MethodArg{1});  // content wrote "arg": 1
+  EXPECT_EQ(v->level, 1.0f);
+  m->call(v, MethodArg{0.25f});
+  EXPECT_EQ(v->level, 0.25f);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 
 #include "platform/backend/headless/runner.h"
@@ -107,6 +108,34 @@ TEST_F(PlayscriptTest, ADragThatEndsOutsideEverySlotDropsNothing) {
   const int rc = Run("drag-to Canvas/Card 0 0\nexpect-text Canvas/Slot/Label 第一格\n");
   EXPECT_EQ(rc, 0) << out.str();
   EXPECT_FALSE(Debug::Contains("dropped"));
+}
+
+TEST_F(PlayscriptTest, ABadArgumentFailsItsLineOnceAndRunsNothing) {
+  struct Case {
+    const char* line;
+    const char* said;
+  };
+  const Case cases[] = {
+      {"frames", "desk.play:1: frames: needs 1 argument"},
+      {"frames 99999999999", "desk.play:1: frames 99999999999: wants a frame count"},  // not a billion frames
+      {"seed 1.5", "wants a whole number"},
+      {"dt 2", "wants seconds between 0 and 1"},
+      {"wait", "needs 1 argument"},
+      {"type-nth 0", "needs 2 arguments"},
+      {"page 1 maybe", "wants N on|off"},
+      {"expect-active Canvas/Badge", "needs 2 arguments"},
+      {"expect-active Canvas/Badge perhaps", "wants PATH true|false"},
+      {"wobble Canvas", "unknown command"},
+  };
+  for (const Case& c : cases) {
+    out.str("");
+    const int frameBefore = Time::frameCount;
+    EXPECT_EQ(Run(c.line), 1) << c.line;
+    const std::string o = out.str();
+    EXPECT_NE(o.find(c.said), std::string::npos) << o;
+    EXPECT_EQ(std::count(o.begin(), o.end(), '\n'), 1) << "one report per bad line: " << o;
+    EXPECT_EQ(Time::frameCount, frameBefore) << c.line;
+  }
 }
 
 TEST(PlayscriptParse, QuotesCommentsAndBadLines) {
