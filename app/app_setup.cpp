@@ -4,7 +4,6 @@
 #include <fstream>
 #include <iostream>
 #include <sstream>
-#include <thread>
 
 #include "platform/backend/headless/runner.h"
 #include "platform/content/content.h"
@@ -72,11 +71,7 @@ int RunHeadless(const Options& o) {
   ds::Runner runner(std::cout);
   ds::RunnerHooks& hooks = runner.hooks();
   hooks.dump = [](const std::string& file, std::string& error) { return ds::SceneDump::Write(file, error); };
-  // Frames cost no real time here, so a server would never get to answer
-  // within a script's waits: while a request runs, a frame takes its time.
-  hooks.afterFrame = [&runner] {
-    if (ds::Http::InFlight() > 0) std::this_thread::sleep_for(std::chrono::duration<double>(runner.dt));
-  };
+  hooks.waitingOnOutside = [] { return ds::Http::InFlight() > 0; };
 #ifdef DS_HAVE_SDL
   hooks.screenshot = HeadlessScreenshot;
 #endif

@@ -136,17 +136,16 @@ class ShellTest : public WorldTest {
   static void Click(const std::string& path) {
     ds::Object* o = ds::Find(path);
     ASSERT_NE(o, nullptr) << "no active object " << path;
-    ds::Vector2 at;
-    ASSERT_TRUE(ds::ui::ScreenCentre(o, at));
-    ds::ui::PointerDown(at);
-    Step();
-    ds::ui::PointerUp(at);
-    Step();
+    PressAndRelease(o);
   }
   // As a person does it: the visible, hittable thing that reads `text`.
   static void ClickText(const std::string& text) {
     ds::Object* o = ds::ui::TopmostHittableWithLabel(text);
     ASSERT_NE(o, nullptr) << "nothing visible reads " << text;
+    PressAndRelease(o);
+  }
+  // Press in one frame, release in the next, at the object's centre.
+  static void PressAndRelease(ds::Object* o) {
     ds::Vector2 at;
     ASSERT_TRUE(ds::ui::ScreenCentre(o, at));
     ds::ui::PointerDown(at);

@@ -2,8 +2,10 @@
 
 #include <cerrno>
 #include <climits>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <thread>
 
 #include "platform/ar/simulated_camera.h"
 #include "platform/core/engine.h"
@@ -35,6 +37,8 @@ void Runner::Step(int frames) {
   for (int i = 0; i < frames; ++i) {
     World::Get().Step(dt);
     if (hooks_.afterFrame) hooks_.afterFrame();
+    if (hooks_.waitingOnOutside && hooks_.waitingOnOutside())
+      std::this_thread::sleep_for(std::chrono::duration<double>(dt));
   }
 }
 

@@ -20,6 +20,10 @@ struct RunnerHooks {
   std::function<bool(const std::string& file, std::string& error)> dump;
   // Called after every frame (the front end may draw or pump its queue).
   std::function<void()> afterFrame;
+  // While this holds (a request to a server is under way, say), a frame
+  // takes its own length of real time: headless frames cost none, so an
+  // outside peer would otherwise never answer within a script's waits.
+  std::function<bool()> waitingOnOutside;
 };
 
 class Runner {
