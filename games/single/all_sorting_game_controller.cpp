@@ -6,6 +6,7 @@
 #include "platform/ui/text.h"
 #include "shell/login_controller.h"
 #include "shell/menu_controller.h"
+#include "shell/game_record.h"
 #include "shell/record_text.h"
 #include "shell/scene_helper.h"
 #include "shell/timer.h"
@@ -205,15 +206,10 @@ void AllSortingGameController::MakeMark(const std::shared_ptr<ds::Prefab>& from)
 
 void AllSortingGameController::WriteRecord(const std::string& detail) {
   if (!sceneHelper) return;  // played without the menu: nothing is recorded
-  const int realid = sceneHelper->realid;
-  if (realid < 0 || realid >= static_cast<int>(MenuController::gameRealid.size())) {
-    ds::Debug::Log("AllSortingGame: no game id for realid " + std::to_string(realid) + "; no record");
-    return;
-  }
-  const LoginController* login = LoginController::instate.Get();
-  record_ = MenuController::Instate.gameRealid[static_cast<size_t>(realid)] + "," +
-            (login ? login->student_id : std::string()) + "," + (isEasy ? "0" : "1") + "," +
-            std::to_string(starCount) + "," + shell::SecondsText(timer ? timer->time : 0.0f) + "," + detail;
-  sceneHelper->log = record_;
-  sceneHelper->Upload();
+  shell::GameRecord record;
+  record.level = isEasy ? 0 : 1;
+  record.score = starCount;
+  record.seconds = timer ? timer->time : 0.0f;
+  if (!detail.empty()) record.Entry(detail);
+  if (std::optional<std::string> line = record.Submit("AllSortingGame")) record_ = std::move(*line);
 }
