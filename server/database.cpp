@@ -187,12 +187,28 @@ Database::StoreResult Database::StoreRecord(const Record& r, const std::string& 
   return StoreResult::Stored;
 }
 
-std::vector<Record> Database::Records() {
+std::optional<std::vector<Record>> Database::Records() {
   std::lock_guard lock(mu_);
   std::vector<Record> out;
   Statement s(db_, "SELECT game_id, student_id, level, score, time, data FROM records ORDER BY id");
-  while (s.Step() == SQLITE_ROW) out.push_back(ReadRecord(s));
+  int rc;
+  while ((rc = s.Step()) == SQLITE_ROW) out.push_back(ReadRecord(s));
+  if (rc != SQLITE_DONE) {
+    lastError_ = sqlite3_errmsg(db_);
+    return std::nullopt;
+  }
   return out;
+}
+
+std::vector<std::string> Database::Check() {
+  std::lock_guard lock(mu_);
+  std::vector<std::string> problems;
+  Statement s(db_, "PRAGMA integrity_check");
+  int rc;
+  while ((rc = s.Step()) == SQLITE_ROW)
+    if (s.Text(0) != "ok") problems.push_back(s.Text(0));
+  if (rc != SQLITE_DONE) problems.push_back(std::string("the check could not finish: ") + sqlite3_errmsg(db_));
+  return problems;
 }
 
 }  // namespace dsserver

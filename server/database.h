@@ -48,7 +48,11 @@ class Database {
   };
   // `key` empty: no idempotency key, the record is always stored.
   StoreResult StoreRecord(const Record& r, const std::string& key);
-  std::vector<Record> Records();  // oldest first
+  // Every record, oldest first; null when any step failed (a damaged file),
+  // never a part of the list.
+  std::optional<std::vector<Record>> Records();
+  // The store's own consistency check: empty when sound, else what is wrong.
+  std::vector<std::string> Check();
 
   std::string JournalMode();
   std::string LastError();

@@ -5,18 +5,37 @@
 
 namespace dsserver {
 
-Reply SchoolService::Login(const FormFields& form) {
-  // A missing field reads as empty, as on the school's PHP page.
+namespace {
+
+// A missing field reads as empty, as on the school's PHP page.
+const std::string& FieldOrEmpty(const FormFields& form, const char* name) {
   static const std::string kEmpty;
-  const std::string* user = form.Find("username");
-  const std::string* pw = form.Find("pw");
-  const auto student = db_.FindStudent(user ? *user : kEmpty);
-  if (!student) return {200, "A", "unknown user"};
-  if (!PasswordHasher::Verify(student->passwordHash, pw ? *pw : kEmpty)) return {200, "C", "wrong password"};
+  const std::string* v = form.Find(name);
+  return v ? *v : kEmpty;
+}
+
+}  // namespace
+
+Reply SchoolService::Login(const FormFields& form, const std::string& address) {
+  const std::string& user = FieldOrEmpty(form, "username");
+  const auto student = db_.FindStudent(user);
+  if (!student) {
+    throttle_.Failed(user, address);
+    return {200, "A", "unknown user"};
+  }
+  if (!PasswordHasher::Verify(student->passwordHash, FieldOrEmpty(form, "pw"))) {
+    throttle_.Failed(user, address);
+    return {200, "C", "wrong password"};
+  }
+  throttle_.Succeeded(user);
   return {200, student->studentId + "|" + student->name, "logged in"};
 }
 
-Reply SchoolService::InsertRecord(const FormFields& form, const std::string& idempotencyKey) {
+std::chrono::milliseconds SchoolService::LoginDelay(const FormFields& form, const std::string& address) {
+  return throttle_.DelayFor(FieldOrEmpty(form, "username"), address);
+}
+
+Reply SchoolService::InsertRecord(const FormFields& form, const std::optional<std::string>& idempotencyKey) {
   std::string missing;
   Record r;
   std::string* slots[6] = {&r.gameId, &r.studentId, &r.level, &r.score, &r.time, &r.data};
@@ -28,15 +47,17 @@ Reply SchoolService::InsertRecord(const FormFields& form, const std::string& ide
       continue;
     }
     if (!TextRules::FitsRecordField(*v))
-      return {400, std::string("field '") + kRecordFields[i] + "' holds a comma or a control character\n",
+      return {400, std::string("field '") + kRecordFields[i] + "' holds a comma, a control character, a line separator or invalid UTF-8\n",
               "bad field"};
     *slots[i] = *v;
   }
   if (!missing.empty()) return {400, "missing field(s): " + missing + "\n", "missing fields"};
-  if (!idempotencyKey.empty() && !TextRules::IsIdempotencyKey(idempotencyKey))
+  // An empty key is a sender's fault, not "no key": storing it keyless
+  // would double it on the retry.
+  if (idempotencyKey && !TextRules::IsIdempotencyKey(*idempotencyKey))
     return {400, "Idempotency-Key must be 1 to 200 visible ASCII characters\n", "bad key"};
 
-  switch (db_.StoreRecord(r, idempotencyKey)) {
+  switch (db_.StoreRecord(r, idempotencyKey.value_or(""))) {
     case Database::StoreResult::Stored:
       return {200, "OK", "stored"};
     case Database::StoreResult::Repeat:

@@ -1,10 +1,12 @@
 #pragma once
 // What the school's pages answer, apart from HTTP: the login form and the
 // record form, on parsed fields.
+#include <optional>
 #include <string>
 
 #include "server/database.h"
 #include "server/form_fields.h"
+#include "server/login_throttle.h"
 
 namespace dsserver {
 
@@ -22,12 +24,16 @@ class SchoolService {
   explicit SchoolService(Database& db) : db_(db) {}
 
   // "A": no such username; "C": wrong password; else "studentNumber|name".
-  Reply Login(const FormFields& form);
-  // Stores the six record fields. `idempotencyKey` empty: none was sent.
-  Reply InsertRecord(const FormFields& form, const std::string& idempotencyKey);
+  // `address` is the client's, for the throttle.
+  Reply Login(const FormFields& form, const std::string& address = "");
+  // How long this login must wait before it is checked (the throttle).
+  std::chrono::milliseconds LoginDelay(const FormFields& form, const std::string& address);
+  // Stores the six record fields. `idempotencyKey` null: none was sent.
+  Reply InsertRecord(const FormFields& form, const std::optional<std::string>& idempotencyKey);
 
  private:
   Database& db_;
+  LoginThrottle throttle_;
 };
 
 }  // namespace dsserver

@@ -87,6 +87,7 @@ class ServerTest : public WorldTest {
     return r->Text();
   }
   static ds::Http::Fields RecordFields(const std::string& line);  // the app's six pieces
+  int Port() const { return std::stoi(base.substr(base.rfind(':') + 1)); }
 
   std::string dir, db, base;
   std::unique_ptr<ChildProcess> server;
