@@ -203,7 +203,7 @@ TEST_F(ServerTest, ALoginFloodDoesNotHoldUpRecords) {
   const int port = Port();
   std::vector<std::future<int>> logins;
   const auto t = Clock::now();
-  for (int i = 0; i < 96; ++i)
+  for (int i = 0; i < 160; ++i)
     logins.push_back(std::async(std::launch::async, [port, i] {
       RawConnection c(port, "127.0.0.3");
       const std::string n = std::to_string(i % 4);
@@ -221,7 +221,7 @@ TEST_F(ServerTest, ALoginFloodDoesNotHoldUpRecords) {
   int right = 0;
   for (auto& l : logins) right += l.get();
   const double flood = SecondsSince(t);
-  EXPECT_EQ(right, 96);
+  EXPECT_EQ(right, 160);
   EXPECT_LT(worst, 0.5) << "slowest record post during a flood of logins lasting " << flood << " s";
 }
 
