@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace dsserver {
@@ -39,6 +40,13 @@ class Statement {
   Statement& Bind(int i, const std::string& s) {
     if (ok_) ok_ = sqlite3_bind_text(st_, i, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT) == SQLITE_OK;
     return *this;
+  }
+  // For the next use: the row let go, the values cleared.
+  void Reset() {
+    if (!st_) return;
+    sqlite3_reset(st_);
+    sqlite3_clear_bindings(st_);
+    ok_ = true;
   }
   Statement& BindNull(int i) {
     if (ok_) ok_ = sqlite3_bind_null(st_, i) == SQLITE_OK;
@@ -154,37 +162,60 @@ std::optional<Student> Database::FindStudent(const std::string& username) {
 }
 
 Database::StoreResult Database::StoreRecord(const Record& r, const std::string& key) {
+  return StoreRecords({{r, key}})[0];
+}
+
+std::vector<Database::StoreResult> Database::StoreRecords(const std::vector<KeyedRecord>& batch) {
   std::lock_guard lock(mu_);
-  auto fail = [this] {
-    lastError_ = sqlite3_errmsg(db_);
-    Rollback();
-    return StoreResult::Failed;
-  };
-  if (!Exec("BEGIN IMMEDIATE")) return StoreResult::Failed;
-  if (!key.empty()) {
-    Statement seen(db_,
-                   "SELECT game_id, student_id, level, score, time, data FROM records WHERE idempotency_key = ?1");
-    seen.Bind(1, key);
-    const int rc = seen.Step();
-    if (rc == SQLITE_ROW) {
-      const bool same = ReadRecord(seen) == r;
-      Rollback();
-      return same ? StoreResult::Repeat : StoreResult::KeyConflict;
-    }
-    if (rc != SQLITE_DONE) return fail();
-  }
+  std::vector<StoreResult> results(batch.size(), StoreResult::Failed);
+  if (!Exec("BEGIN IMMEDIATE")) return results;
+  Statement seen(db_, "SELECT game_id, student_id, level, score, time, data FROM records WHERE idempotency_key = ?1");
   Statement ins(db_,
                 "INSERT INTO records(game_id, student_id, level, score, time, data, idempotency_key) "
                 "VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7)");
-  ins.Bind(1, r.gameId).Bind(2, r.studentId).Bind(3, r.level).Bind(4, r.score).Bind(5, r.time).Bind(6, r.data);
-  if (key.empty()) ins.BindNull(7);
-  else ins.Bind(7, key);
-  if (ins.Step() != SQLITE_DONE) return fail();
+  bool anyStored = false;
+  for (size_t i = 0; i < batch.size(); ++i) {
+    const auto& [r, key] = batch[i];
+    if (!key.empty()) {
+      seen.Reset();
+      seen.Bind(1, key);
+      const int rc = seen.Step();
+      if (rc == SQLITE_ROW) {
+        results[i] = ReadRecord(seen) == r ? StoreResult::Repeat : StoreResult::KeyConflict;
+        continue;
+      }
+      if (rc != SQLITE_DONE) lastError_ = sqlite3_errmsg(db_);
+      if (rc != SQLITE_DONE) continue;
+    }
+    ins.Reset();
+    ins.Bind(1, r.gameId).Bind(2, r.studentId).Bind(3, r.level).Bind(4, r.score).Bind(5, r.time).Bind(6, r.data);
+    if (key.empty()) ins.BindNull(7);
+    else ins.Bind(7, key);
+    // A failed statement undoes only itself, unless it ended the whole
+    // transaction (a full disk, an I/O error).
+    if (ins.Step() == SQLITE_DONE) {
+      results[i] = StoreResult::Stored;
+      anyStored = true;
+    } else {
+      lastError_ = sqlite3_errmsg(db_);
+    }
+    if (sqlite3_get_autocommit(db_)) {
+      std::fill(results.begin(), results.end(), StoreResult::Failed);
+      return results;
+    }
+  }
+  seen.Reset();
+  ins.Reset();
+  if (!anyStored) {
+    Rollback();
+    return results;
+  }
   if (!Exec("COMMIT")) {
     Rollback();
-    return StoreResult::Failed;
+    for (auto& res : results)
+      if (res == StoreResult::Stored) res = StoreResult::Failed;
   }
-  return StoreResult::Stored;
+  return results;
 }
 
 std::optional<std::vector<Record>> Database::Records() {

@@ -48,6 +48,14 @@ class Database {
   };
   // `key` empty: no idempotency key, the record is always stored.
   StoreResult StoreRecord(const Record& r, const std::string& key);
+  struct KeyedRecord {
+    Record record;
+    std::string key;
+  };
+  // Several records in one transaction, so one commit (one flush to disk)
+  // serves them all; a result per record, in order. A key met twice in
+  // one batch is a repeat (or a conflict) of its first.
+  std::vector<StoreResult> StoreRecords(const std::vector<KeyedRecord>& batch);
   // Every record, oldest first; null when any step failed (a damaged file),
   // never a part of the list.
   std::optional<std::vector<Record>> Records();

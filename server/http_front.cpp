@@ -178,6 +178,7 @@ bool HttpFront::Start(const std::string& host, int port, std::string* error) {
   if (!socket.Open(host, port, limits_.backlog, error)) return false;
   deadlines_ = std::make_unique<RequestDeadlines>(std::chrono::seconds(limits_.requestSeconds));
   logins_ = std::make_unique<DelayedPool>(limits_.loginWorkers, limits_.maxWaitingLogins);
+  records_ = std::make_unique<RecordWriter>(service_.Store(), limits_.maxWaitingRecords);
   port_ = socket.port();
   const unsigned flags = MHD_USE_EPOLL_INTERNAL_THREAD | MHD_ALLOW_SUSPEND_RESUME;
   daemon_ = MHD_start_daemon(
@@ -201,12 +202,18 @@ bool HttpFront::Start(const std::string& host, int port, std::string* error) {
 void HttpFront::Stop() {
   if (!daemon_) return;
   MHD_quiesce_daemon(daemon_);
-  // Every login still waiting is answered and its connection resumed: the
-  // library must not stop with a connection suspended.
+  // Waiting logins are answered "try later", waiting records are stored
+  // and answered; new ones on open connections are refused from now on.
   logins_->Close();
+  records_->Close();
+  {
+    std::unique_lock lock(suspendedMu_);
+    suspendedCv_.wait(lock, [this] { return suspended_ == 0; });
+  }
   MHD_stop_daemon(daemon_);
   daemon_ = nullptr;
   logins_.reset();
+  records_.reset();
   deadlines_.reset();
 }
 
@@ -296,22 +303,53 @@ bool HttpFront::Handle(MHD_Connection* c, Exchange& ex, const char* upload, size
     StartLogin(c, ex, std::move(form));
     return true;
   }
-  return Answer(c, ex, service_.InsertRecord(form, Header(c, "Idempotency-Key")));
+  StartRecord(c, ex, form);
+  return true;
+}
+
+void HttpFront::Suspend(MHD_Connection* c) {
+  {
+    std::lock_guard lock(suspendedMu_);
+    ++suspended_;
+  }
+  MHD_suspend_connection(c);
+}
+
+void HttpFront::Resume(MHD_Connection* c, Exchange& ex, Reply reply) {
+  ex.ready = std::move(reply);
+  MHD_resume_connection(c);
+  {
+    std::lock_guard lock(suspendedMu_);
+    --suspended_;
+  }
+  suspendedCv_.notify_all();
+}
+
+void HttpFront::StartRecord(MHD_Connection* c, Exchange& ex, const FormFields& form) {
+  const auto key = Header(c, "Idempotency-Key");
+  Record r;
+  if (auto refusal = service_.ReadRecord(form, key, &r)) {
+    Answer(c, ex, *refusal);
+    return;
+  }
+  Suspend(c);
+  Exchange* exp = &ex;
+  if (!records_->Submit(std::move(r), key.value_or(""), [this, c, exp](Database::StoreResult result) {
+        Resume(c, *exp, service_.StoredReply(result));
+      }))
+    Resume(c, ex, {503, "too many records at once, try again later\n", "records full"});
 }
 
 void HttpFront::StartLogin(MHD_Connection* c, Exchange& ex, FormFields form) {
   const auto delay = service_.LoginDelay(form, ex.address);
-  MHD_suspend_connection(c);
+  Suspend(c);
   Exchange* exp = &ex;
-  const bool queued = logins_->Submit(delay, [this, c, exp, form = std::move(form)](bool cancelled) {
-    exp->ready = cancelled ? Reply{503, "the server is stopping, try again later\n", "stopping"}
-                           : service_.Login(form, exp->address);
-    MHD_resume_connection(c);
-  });
-  if (!queued) {
-    ex.ready = Reply{503, "too many logins at once, try again later\n", "logins full"};
-    MHD_resume_connection(c);
-  }
+  if (!logins_->Submit(delay, [this, c, exp, form = std::move(form)](bool cancelled) {
+        Resume(c, *exp,
+               cancelled ? Reply{503, "the server is stopping, try again later\n", "stopping"}
+                         : service_.Login(form, exp->address));
+      }))
+    Resume(c, ex, {503, "too many logins at once, try again later\n", "logins full"});
 }
 
 }  // namespace dsserver

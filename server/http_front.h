@@ -4,12 +4,15 @@
 // SchoolService's. Event-driven: a few threads serve every connection, so
 // slow and idle clients cost a socket each, not a thread; password checks
 // run on their own small pool, so a login flood never holds up records.
+#include <condition_variable>
 #include <functional>
+#include <mutex>
 #include <memory>
 #include <string>
 
 #include "server/delayed_pool.h"
 #include "server/listen_socket.h"
+#include "server/record_writer.h"
 #include "server/request_deadlines.h"
 #include "server/school_service.h"
 
@@ -27,6 +30,7 @@ struct FrontLimits {
   int backlog = 1024;
   int loginWorkers = 0;       // password checks at once; 0: from the machine
   size_t maxWaitingLogins = 512;
+  size_t maxWaitingRecords = 8192;
 };
 
 class HttpFront {
@@ -57,6 +61,11 @@ class HttpFront {
   bool Answer(MHD_Connection* c, Exchange& ex, const Reply& r);
   bool AnswerBook(MHD_Connection* c, Exchange& ex);
   void StartLogin(MHD_Connection* c, Exchange& ex, FormFields form);
+  void StartRecord(MHD_Connection* c, Exchange& ex, const FormFields& form);
+  // A suspended connection gets its reply; the library must never stop
+  // with one still suspended.
+  void Suspend(MHD_Connection* c);
+  void Resume(MHD_Connection* c, Exchange& ex, Reply reply);
   void Log(const Exchange& ex, int status, const std::string& outcome) const;
 
   SchoolService& service_;
@@ -65,6 +74,10 @@ class HttpFront {
   LogSink log_;
   std::unique_ptr<RequestDeadlines> deadlines_;
   std::unique_ptr<DelayedPool> logins_;
+  std::unique_ptr<RecordWriter> records_;
+  std::mutex suspendedMu_;
+  std::condition_variable suspendedCv_;
+  int suspended_ = 0;
   MHD_Daemon* daemon_ = nullptr;
   int port_ = -1;
 };

@@ -35,9 +35,10 @@ std::chrono::milliseconds SchoolService::LoginDelay(const FormFields& form, cons
   return throttle_.DelayFor(FieldOrEmpty(form, "username"), address);
 }
 
-Reply SchoolService::InsertRecord(const FormFields& form, const std::optional<std::string>& idempotencyKey) {
+std::optional<Reply> SchoolService::ReadRecord(const FormFields& form,
+                                               const std::optional<std::string>& idempotencyKey, Record* out) {
   std::string missing;
-  Record r;
+  Record& r = *out;
   std::string* slots[6] = {&r.gameId, &r.studentId, &r.level, &r.score, &r.time, &r.data};
   for (int i = 0; i < 6; ++i) {
     const std::string* v = form.Find(kRecordFields[i]);
@@ -47,17 +48,22 @@ Reply SchoolService::InsertRecord(const FormFields& form, const std::optional<st
       continue;
     }
     if (!TextRules::FitsRecordField(*v))
-      return {400, std::string("field '") + kRecordFields[i] + "' holds a comma, a control character, a line separator or invalid UTF-8\n",
-              "bad field"};
+      return Reply{400,
+                   std::string("field '") + kRecordFields[i] +
+                       "' holds a comma, a control character, a line separator or invalid UTF-8\n",
+                   "bad field"};
     *slots[i] = *v;
   }
-  if (!missing.empty()) return {400, "missing field(s): " + missing + "\n", "missing fields"};
+  if (!missing.empty()) return Reply{400, "missing field(s): " + missing + "\n", "missing fields"};
   // An empty key is a sender's fault, not "no key": storing it keyless
   // would double it on the retry.
   if (idempotencyKey && !TextRules::IsIdempotencyKey(*idempotencyKey))
-    return {400, "Idempotency-Key must be 1 to 200 visible ASCII characters\n", "bad key"};
+    return Reply{400, "Idempotency-Key must be 1 to 200 visible ASCII characters\n", "bad key"};
+  return std::nullopt;
+}
 
-  switch (db_.StoreRecord(r, idempotencyKey.value_or(""))) {
+Reply SchoolService::StoredReply(Database::StoreResult result) {
+  switch (result) {
     case Database::StoreResult::Stored:
       return {200, "OK", "stored"};
     case Database::StoreResult::Repeat:
@@ -68,6 +74,12 @@ Reply SchoolService::InsertRecord(const FormFields& form, const std::optional<st
       break;
   }
   return {503, "record not stored, try again later\n", "store failed: " + db_.LastError()};
+}
+
+Reply SchoolService::InsertRecord(const FormFields& form, const std::optional<std::string>& idempotencyKey) {
+  Record r;
+  if (auto refusal = ReadRecord(form, idempotencyKey, &r)) return *refusal;
+  return StoredReply(db_.StoreRecord(r, idempotencyKey.value_or("")));
 }
 
 }  // namespace dsserver

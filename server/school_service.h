@@ -30,6 +30,12 @@ class SchoolService {
   std::chrono::milliseconds LoginDelay(const FormFields& form, const std::string& address);
   // Stores the six record fields. `idempotencyKey` null: none was sent.
   Reply InsertRecord(const FormFields& form, const std::optional<std::string>& idempotencyKey);
+  // The checks of InsertRecord: the refusal, or null with *out filled.
+  std::optional<Reply> ReadRecord(const FormFields& form, const std::optional<std::string>& idempotencyKey,
+                                  Record* out);
+  // The reply for what the store made of a record.
+  Reply StoredReply(Database::StoreResult result);
+  Database& Store() { return db_; }
 
  private:
   Database& db_;
