@@ -27,6 +27,12 @@ CREATE TABLE IF NOT EXISTS records(
   data TEXT NOT NULL,
   idempotency_key TEXT UNIQUE,
   received_at TEXT NOT NULL DEFAULT (strftime('%Y-%m-%dT%H:%M:%fZ', 'now')));
+CREATE INDEX IF NOT EXISTS records_by_student ON records(student_id, id);
+CREATE TABLE IF NOT EXISTS teachers(
+  id INTEGER PRIMARY KEY,
+  username TEXT NOT NULL UNIQUE,
+  name TEXT NOT NULL,
+  password_hash TEXT NOT NULL);
 )sql";
 
 // A prepared statement, finalised on scope exit.
@@ -228,6 +234,70 @@ std::optional<std::vector<Record>> Database::Records() {
     lastError_ = sqlite3_errmsg(db_);
     return std::nullopt;
   }
+  return out;
+}
+
+Database::AddResult Database::AddTeacher(const Teacher& t) {
+  std::lock_guard lock(mu_);
+  Statement s(db_, "INSERT INTO teachers(username, name, password_hash) VALUES(?1, ?2, ?3)");
+  s.Bind(1, t.username).Bind(2, t.name).Bind(3, t.passwordHash);
+  if (s.Step() == SQLITE_DONE) return AddResult::Added;
+  lastError_ = sqlite3_errmsg(db_);
+  return sqlite3_extended_errcode(db_) == SQLITE_CONSTRAINT_UNIQUE ? AddResult::UsernameTaken : AddResult::Failed;
+}
+
+std::optional<Teacher> Database::FindTeacher(const std::string& username) {
+  std::lock_guard lock(mu_);
+  Statement s(db_, "SELECT username, name, password_hash FROM teachers WHERE username = ?1");
+  s.Bind(1, username);
+  if (s.Step() != SQLITE_ROW) return std::nullopt;
+  return Teacher{s.Text(0), s.Text(1), s.Text(2)};
+}
+
+std::optional<std::vector<StudentActivity>> Database::ClassList() {
+  std::lock_guard lock(mu_);
+  std::vector<StudentActivity> out;
+  Statement s(db_,
+              "SELECT s.username, s.student_id, s.name, MAX(r.received_at), COUNT(r.id) FROM students s "
+              "LEFT JOIN records r ON r.student_id = s.student_id GROUP BY s.id ORDER BY s.student_id, s.username");
+  int rc;
+  while ((rc = s.Step()) == SQLITE_ROW)
+    out.push_back({{s.Text(0), s.Text(1), s.Text(2), ""}, s.Text(3), std::stoi(s.Text(4))});
+  if (rc != SQLITE_DONE) {
+    lastError_ = sqlite3_errmsg(db_);
+    return std::nullopt;
+  }
+  return out;
+}
+
+namespace {
+
+std::optional<std::vector<StoredRecord>> ReadStored(Statement& s) {
+  std::vector<StoredRecord> out;
+  int rc;
+  while ((rc = s.Step()) == SQLITE_ROW) out.push_back({ReadRecord(s), s.Text(6)});
+  if (rc != SQLITE_DONE) return std::nullopt;
+  return out;
+}
+
+}  // namespace
+
+std::optional<std::vector<StoredRecord>> Database::RecordsOf(const std::string& studentId) {
+  std::lock_guard lock(mu_);
+  Statement s(db_,
+              "SELECT game_id, student_id, level, score, time, data, received_at FROM records "
+              "WHERE student_id = ?1 ORDER BY id");
+  s.Bind(1, studentId);
+  auto out = ReadStored(s);
+  if (!out) lastError_ = sqlite3_errmsg(db_);
+  return out;
+}
+
+std::optional<std::vector<StoredRecord>> Database::StoredRecords() {
+  std::lock_guard lock(mu_);
+  Statement s(db_, "SELECT game_id, student_id, level, score, time, data, received_at FROM records ORDER BY id");
+  auto out = ReadStored(s);
+  if (!out) lastError_ = sqlite3_errmsg(db_);
   return out;
 }
 

@@ -19,11 +19,30 @@ struct Student {
   std::string passwordHash;
 };
 
+struct Teacher {
+  std::string username;
+  std::string name;
+  std::string passwordHash;
+};
+
 // One game record: the six fields as they were received.
 struct Record {
   std::string gameId, studentId, level, score, time, data;
   bool operator==(const Record&) const = default;
   std::string Line() const;  // gameId,studentId,level,score,time,data
+};
+
+// A stored record with when it arrived (UTC, ISO 8601).
+struct StoredRecord {
+  Record record;
+  std::string receivedAt;
+};
+
+// A student with the latest of their records, for the class list.
+struct StudentActivity {
+  Student student;  // without the password hash
+  std::string lastActivity;  // empty: no record yet
+  int records = 0;
 };
 
 class Database {
@@ -39,6 +58,12 @@ class Database {
   AddResult AddStudent(const Student& s);
   bool SetPasswordHash(const std::string& username, const std::string& hash);
   std::optional<Student> FindStudent(const std::string& username);
+  AddResult AddTeacher(const Teacher& t);
+  std::optional<Teacher> FindTeacher(const std::string& username);
+  // Null when a step failed, as for Records().
+  std::optional<std::vector<StudentActivity>> ClassList();
+  std::optional<std::vector<StoredRecord>> RecordsOf(const std::string& studentId);  // oldest first
+  std::optional<std::vector<StoredRecord>> StoredRecords();  // every record, oldest first
 
   enum class StoreResult {
     Stored,       // committed

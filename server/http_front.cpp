@@ -101,7 +101,7 @@ struct MultipartReader {
 
 // One request on its way in and out.
 struct HttpFront::Exchange {
-  enum class Route { Login, Record, Book };
+  enum class Route { Login, Record, Book, Teacher };
   Route route = Route::Record;
   std::string method, path, address;
   std::string body;
@@ -131,6 +131,9 @@ struct HttpFront::Callbacks {
       } else if (ex->path == kBookPath) {
         ex->route = Exchange::Route::Book;
         if (!get) refusal = Plain(405, "method not allowed");
+      } else if (TeacherSite::Serves(ex->path)) {
+        ex->route = Exchange::Route::Teacher;
+        if (!get && !post) refusal = Plain(405, "method not allowed");
       } else {
         refusal = Plain(404, "no such page");
       }
@@ -164,7 +167,7 @@ struct HttpFront::Callbacks {
 };
 
 HttpFront::HttpFront(SchoolService& service, std::string bookFile, FrontLimits limits, LogSink log)
-    : service_(service), bookFile_(std::move(bookFile)), limits_(limits), log_(std::move(log)) {
+    : service_(service), teacher_(service.Store(), service), bookFile_(std::move(bookFile)), limits_(limits), log_(std::move(log)) {
   const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
   if (limits_.threads <= 0) limits_.threads = std::clamp(cores, 2, 8);
   // Each check holds tens of megabytes and a core for a moment.
@@ -235,9 +238,23 @@ bool HttpFront::Answer(MHD_Connection* c, Exchange& ex, const Reply& r) {
   MHD_Response* res =
       MHD_create_response_from_buffer(r.body.size(), const_cast<char*>(r.body.data()), MHD_RESPMEM_MUST_COPY);
   if (!res) return false;
-  MHD_add_response_header(res, MHD_HTTP_HEADER_CONTENT_TYPE, kText);
+  MHD_add_response_header(res, MHD_HTTP_HEADER_CONTENT_TYPE, r.contentType.empty() ? kText : r.contentType.c_str());
   if (r.status == 405)
-    MHD_add_response_header(res, MHD_HTTP_HEADER_ALLOW, ex.route == Exchange::Route::Book ? "GET, HEAD" : "POST");
+    MHD_add_response_header(res, MHD_HTTP_HEADER_ALLOW,
+                            ex.route == Exchange::Route::Book      ? "GET, HEAD"
+                            : ex.route == Exchange::Route::Teacher ? "GET, HEAD, POST"
+                                                                   : "POST");
+  if (ex.route == Exchange::Route::Teacher) {
+    // Pupils' names and results: never cached, framed, or mixed with
+    // anything from elsewhere.
+    MHD_add_response_header(res, "Content-Security-Policy",
+                            "default-src 'none'; style-src 'self'; img-src 'self'; form-action 'self'; "
+                            "frame-ancestors 'none'; base-uri 'none'");
+    MHD_add_response_header(res, "X-Content-Type-Options", "nosniff");
+    MHD_add_response_header(res, "Referrer-Policy", "no-referrer");
+    MHD_add_response_header(res, MHD_HTTP_HEADER_CACHE_CONTROL, "no-store");
+  }
+  for (const auto& [name, value] : r.headers) MHD_add_response_header(res, name.c_str(), value.c_str());
   const bool ok = MHD_queue_response(c, static_cast<unsigned>(r.status), res) == MHD_YES;
   MHD_destroy_response(res);
   Log(ex, r.status, r.outcome);
@@ -303,6 +320,10 @@ bool HttpFront::Handle(MHD_Connection* c, Exchange& ex, const char* upload, size
     StartLogin(c, ex, std::move(form));
     return true;
   }
+  if (ex.route == Exchange::Route::Teacher) {
+    StartTeacher(c, ex, std::move(form));
+    return true;
+  }
   StartRecord(c, ex, form);
   return true;
 }
@@ -325,6 +346,25 @@ void HttpFront::Resume(MHD_Connection* c, Exchange& ex, Reply reply) {
   suspendedCv_.notify_all();
 }
 
+void HttpFront::StartTeacher(MHD_Connection* c, Exchange& ex, FormFields form) {
+  TeacherRequest req;
+  req.method = ex.method;
+  req.path = ex.path;
+  if (const char* id = MHD_lookup_connection_value(c, MHD_GET_ARGUMENT_KIND, "id")) req.studentId = id;
+  if (const char* token = MHD_lookup_connection_value(c, MHD_COOKIE_KIND, TeacherSite::kCookie)) req.session = token;
+  req.form = std::move(form);
+  req.address = ex.address;
+  const auto delay = teacher_.Delay(req);
+  Suspend(c);
+  Exchange* exp = &ex;
+  // Pages read the store and a login checks a password: off the serving threads.
+  if (!logins_->Submit(delay, [this, c, exp, req = std::move(req)](bool cancelled) {
+        Resume(c, *exp,
+               cancelled ? Reply{503, "the server is stopping, try again later\n", "stopping"} : teacher_.Handle(req));
+      }))
+    Resume(c, ex, {503, "too many requests at once, try again later\n", "busy"});
+}
+
 void HttpFront::StartRecord(MHD_Connection* c, Exchange& ex, const FormFields& form) {
   const auto key = Header(c, "Idempotency-Key");
   Record r;
@@ -334,8 +374,8 @@ void HttpFront::StartRecord(MHD_Connection* c, Exchange& ex, const FormFields& f
   }
   Suspend(c);
   Exchange* exp = &ex;
-  if (!records_->Submit(std::move(r), key.value_or(""), [this, c, exp](Database::StoreResult result) {
-        Resume(c, *exp, service_.StoredReply(result));
+  if (!records_->Submit(r, key.value_or(""), [this, c, exp, r](Database::StoreResult result) {
+        Resume(c, *exp, service_.StoredReply(result, r));
       }))
     Resume(c, ex, {503, "too many records at once, try again later\n", "records full"});
 }

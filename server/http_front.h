@@ -15,6 +15,7 @@
 #include "server/record_writer.h"
 #include "server/request_deadlines.h"
 #include "server/school_service.h"
+#include "server/teacher_site.h"
 
 struct MHD_Daemon;
 struct MHD_Connection;
@@ -62,6 +63,7 @@ class HttpFront {
   bool AnswerBook(MHD_Connection* c, Exchange& ex);
   void StartLogin(MHD_Connection* c, Exchange& ex, FormFields form);
   void StartRecord(MHD_Connection* c, Exchange& ex, const FormFields& form);
+  void StartTeacher(MHD_Connection* c, Exchange& ex, FormFields form);
   // A suspended connection gets its reply; the library must never stop
   // with one still suspended.
   void Suspend(MHD_Connection* c);
@@ -69,6 +71,7 @@ class HttpFront {
   void Log(const Exchange& ex, int status, const std::string& outcome) const;
 
   SchoolService& service_;
+  TeacherSite teacher_;
   std::string bookFile_;
   FrontLimits limits_;
   LogSink log_;

@@ -14,6 +14,7 @@
 #include "server/command_line.h"
 #include "server/database.h"
 #include "server/demo_account.h"
+#include "server/form_fields.h"
 #include "server/http_front.h"
 #include "server/password_hasher.h"
 #include "server/school_service.h"
@@ -31,6 +32,7 @@ const char* const kUsage =
     "        [--request-seconds 30] [--max-per-address 256]  (0: no limit, behind a load balancer)\n"
     "  dailysteps-server demo --db FILE [--bind 127.0.0.1] [--port 8765] [--book FILE.pdf]  (loopback only)\n"
     "  dailysteps-server add-student --db FILE --username U --student-id S --name NAME  (password on stdin)\n"
+    "  dailysteps-server add-teacher --db FILE --username U --name NAME  (password on stdin; results at /teacher/)\n"
     "  dailysteps-server records --db FILE\n"
     "  dailysteps-server check --db FILE\n";
 
@@ -99,6 +101,34 @@ int AddStudent(const CommandLine& cl) {
       break;
   }
   return Fail("could not add the student: " + db->LastError());
+}
+
+int AddTeacher(const CommandLine& cl) {
+  for (const char* opt : {"db", "username", "name"})
+    if (!cl.Has(opt)) return Fail(std::string("add-teacher needs --") + opt, 2);
+  const std::string username = cl.Get("username"), name = cl.Get("name");
+  if (username.empty() || !TextRules::IsUtf8(username) || TextRules::HasControl(username) ||
+      username.size() > FormFields::kMaxFieldBytes)
+    return Fail("the username must be non-empty text on one line", 2);
+  if (!TextRules::FitsAccountText(name)) return Fail("the name must be non-empty UTF-8, without '|' or ','", 2);
+  std::string password;
+  if (!ReadPassword(username, password) || password.empty())
+    return Fail("give the password as one line on standard input", 2);
+  if (!PasswordHasher::Init()) return Fail("the crypto library did not start");
+  auto db = OpenDb(cl, Database::Mode::CreateIfMissing);
+  if (!db) return 1;
+  const auto hash = PasswordHasher::Hash(password);
+  if (!hash) return Fail("could not hash the password");
+  switch (db->AddTeacher({username, name, *hash})) {
+    case Database::AddResult::Added:
+      std::cout << "added teacher " << username << "\n";
+      return 0;
+    case Database::AddResult::UsernameTaken:
+      return Fail("the teacher username '" + username + "' is taken");
+    case Database::AddResult::Failed:
+      break;
+  }
+  return Fail("could not add the teacher: " + db->LastError());
 }
 
 int Records(const CommandLine& cl) {
@@ -218,6 +248,7 @@ int main(int argc, char** argv) {
   if (command == "serve" || command == "demo")
     known = {"db", "bind", "port", "book", "request-seconds", "max-per-address"};
   else if (command == "add-student") known = {"db", "username", "student-id", "name"};
+  else if (command == "add-teacher") known = {"db", "username", "name"};
   else if (command == "records" || command == "check") known = {"db"};
   else return Fail("unknown command '" + command + "'\n" + kUsage, 2);
 
@@ -227,6 +258,7 @@ int main(int argc, char** argv) {
   if (command == "serve") return Serve(*cl, false);
   if (command == "demo") return Serve(*cl, true);
   if (command == "add-student") return AddStudent(*cl);
+  if (command == "add-teacher") return AddTeacher(*cl);
   if (command == "check") return Check(*cl);
   return Records(*cl);
 }

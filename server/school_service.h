@@ -1,8 +1,12 @@
 #pragma once
 // What the school's pages answer, apart from HTTP: the login form and the
 // record form, on parsed fields.
+#include <deque>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "server/database.h"
 #include "server/form_fields.h"
@@ -15,6 +19,15 @@ struct Reply {
   std::string body;
   // For the request log: what happened, never a field's value.
   std::string outcome;
+  std::string contentType;  // empty: plain UTF-8 text
+  std::vector<std::pair<std::string, std::string>> headers;
+};
+
+// A record post that was refused, for the teacher's pages.
+struct RefusedPost {
+  std::string when;    // UTC, ISO 8601
+  std::string reason;  // why, for the teacher
+  std::string fields;  // the six fields as far as sent, made safe to show
 };
 
 class SchoolService {
@@ -34,12 +47,18 @@ class SchoolService {
   std::optional<Reply> ReadRecord(const FormFields& form, const std::optional<std::string>& idempotencyKey,
                                   Record* out);
   // The reply for what the store made of a record.
-  Reply StoredReply(Database::StoreResult result);
+  Reply StoredReply(Database::StoreResult result, const Record& r);
+  // The latest refused record posts since the start, newest first.
+  static constexpr size_t kRefusedKept = 200;
+  std::vector<RefusedPost> RefusedPosts();
   Database& Store() { return db_; }
 
  private:
+  void NoteRefused(const FormFields& form, const std::string& reason);
   Database& db_;
   LoginThrottle throttle_;
+  std::mutex refusedMu_;
+  std::deque<RefusedPost> refused_;
 };
 
 }  // namespace dsserver
