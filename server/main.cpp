@@ -28,13 +28,14 @@ constexpr int kDefaultPort = 8765;  // where the app looks by default
 
 const char* const kUsage =
     "usage:\n"
-    "  dailysteps-server serve --db FILE [--bind 127.0.0.1] [--port 8765] [--book FILE.pdf]\n"
+    "  dailysteps-server serve --db FILE|postgresql://USER@HOST/DB [--bind 127.0.0.1] [--port 8765] [--book FILE.pdf]\n"
     "        [--request-seconds 30] [--max-per-address 256]  (0: no limit, behind a load balancer)\n"
     "  dailysteps-server demo --db FILE [--bind 127.0.0.1] [--port 8765] [--book FILE.pdf]  (loopback only)\n"
     "  dailysteps-server add-student --db FILE --username U --student-id S --name NAME  (password on stdin)\n"
     "  dailysteps-server add-teacher --db FILE --username U --name NAME  (password on stdin; results at /teacher/)\n"
     "  dailysteps-server records --db FILE\n"
-    "  dailysteps-server check --db FILE\n";
+    "  dailysteps-server check --db FILE\n"
+    "--db takes an SQLite file or a PostgreSQL URL (its password in PGPASSWORD or ~/.pgpass, not in the URL).\n";
 
 int Fail(const std::string& message, int code = 1) {
   std::cerr << "dailysteps-server: " << message << "\n";

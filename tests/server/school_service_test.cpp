@@ -10,6 +10,8 @@
 #include "server/form_fields.h"
 #include "server/password_hasher.h"
 #include "server/school_service.h"
+#include "server/sqlite_database.h"
+#include "server/test_postgres.h"
 
 namespace {
 
@@ -47,6 +49,10 @@ class SchoolServiceTest : public ::testing::Test {
     ASSERT_NE(mkdtemp(tmpl), nullptr);
     dir = tmpl;
     path = dir + "/school.db";
+    if (dstest::UsePostgres()) {
+      path = dstest::TestPostgres::Get().NewDatabase();
+      if (path.empty()) GTEST_SKIP() << "no PostgreSQL for the tests: " << dstest::TestPostgres::Get().Why();
+    }
     Reopen();
   }
   void TearDown() override {
@@ -122,6 +128,7 @@ TEST_F(SchoolServiceTest, PasswordsAreStoredOnlyAsSaltedSlowHashes) {
   ASSERT_TRUE(amy && twin);
   EXPECT_EQ(amy->passwordHash.rfind("$argon2id$", 0), 0u) << amy->passwordHash;
   EXPECT_NE(amy->passwordHash, twin->passwordHash) << "same password, same hash: no salt";
+  if (dstest::UsePostgres()) return;  // the SQLite file's bytes only
   db.reset();  // everything on disk
   for (const char* suffix : {"", "-wal"}) {
     const std::string bytes = ReadFile(path + suffix);
@@ -142,7 +149,7 @@ TEST_F(SchoolServiceTest, RecordsAreStoredAsReceivedAndListedOldestFirst) {
   Reopen();  // acknowledged means committed
   EXPECT_EQ(*db->Records(), sent);
   EXPECT_EQ((*db->Records())[1].Line(), "G01,,1,0,3.2,");
-  EXPECT_EQ(db->JournalMode(), "wal");
+  if (!dstest::UsePostgres()) EXPECT_EQ(static_cast<SqliteDatabase&>(*db).JournalMode(), "wal");
 }
 
 TEST_F(SchoolServiceTest, AnIdempotencyKeyStoresARecordOnce) {
@@ -202,6 +209,7 @@ TEST_F(SchoolServiceTest, RecordFormErrorsAreClearAndStoreNothing) {
 }
 
 TEST_F(SchoolServiceTest, ADamagedStoreIsReportedNeverListedInPart) {
+  if (dstest::UsePostgres()) GTEST_SKIP() << "damages the bytes of an SQLite file";
   for (int i = 0; i < 200; ++i)
     ASSERT_EQ(service->InsertRecord(RecordForm({"G10", "S" + std::to_string(i), "0", "1", "2",
                                                 std::string(3000, 'd')}), std::nullopt).status, 200);

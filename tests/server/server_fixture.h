@@ -1,5 +1,6 @@
 #pragma once
-// A temporary folder with a database path, the real dailysteps-server
+// A temporary folder with a database path (or, with DS_TEST_STORE=postgresql,
+// a fresh PostgreSQL database), the real dailysteps-server
 // started on 127.0.0.1 with an ephemeral port, and the app's HTTP client to
 // talk to it (driven by stepping the world, as in the app).
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include "platform/core/engine.h"
 #include "platform/net/http.h"
 #include "support/child_process.h"
+#include "server/test_postgres.h"
 #include "support/world_fixture.h"
 
 namespace dstest {
@@ -23,6 +25,10 @@ class ServerTest : public WorldTest {
     ASSERT_NE(mkdtemp(tmpl), nullptr);
     dir = tmpl;
     db = dir + "/school.db";
+    if (UsePostgres()) {
+      db = TestPostgres::Get().NewDatabase();
+      if (db.empty()) GTEST_SKIP() << "no PostgreSQL for the tests: " << TestPostgres::Get().Why();
+    }
   }
   void TearDown() override {
     ds::Http::Reset();

@@ -205,6 +205,7 @@ TEST_F(ServerTest, CommandLineMistakesAreRefused) {
 }
 
 TEST_F(ServerTest, ADamagedDatabaseIsReportedNotListedInPart) {
+  if (dstest::UsePostgres()) GTEST_SKIP() << "damages the bytes of an SQLite file";
   StartServer();
   for (int i = 0; i < 200; ++i)
     ASSERT_EQ(Post("/Testing/Insert_Record.php", RecordFields("G10,S" + std::to_string(i) + ",0,1,2," +
