@@ -26,6 +26,7 @@ struct Built {
 struct Store {
   std::unordered_map<std::string, std::unique_ptr<RecordFile>> files;
   std::unordered_map<std::string, Built> built;  // "file#id"
+  std::vector<RecordStore::Entry> keptAside;      // dropped from the cache but still held
 };
 Store& S() {
   static Store s;
@@ -139,8 +140,20 @@ bool RecordStore::BuildAll(const std::string& file, std::string& error) {
 }
 
 void RecordStore::Clear() {
+  for (auto& [key, b] : S().built) {
+    if (b.entry.record && b.entry.record.use_count() > 1) S().keptAside.push_back(b.entry);
+  }
   S().built.clear();
   S().files.clear();
+}
+
+void RecordStore::BreakCycles() {
+  Clear();
+  std::vector<Entry> aside = std::move(S().keptAside);
+  S().keptAside.clear();
+  for (Entry& e : aside) {
+    if (e.type && e.type->resetRecord) e.type->resetRecord(e.record.get());
+  }
 }
 
 }  // namespace ds

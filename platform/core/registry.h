@@ -60,6 +60,7 @@ struct TypeInfo {
   std::function<std::unique_ptr<Component>()> create;                    // components
   std::function<std::unique_ptr<Component>(const Component&)> clone;     // components
   std::function<std::shared_ptr<void>()> createRecord;                   // records
+  std::function<void(void*)> resetRecord;  // records: back to a fresh value, dropping what it names
   std::function<bool(const Component*)> isInstance;                      // components
   const TypeInfo* base = nullptr;  // registered base, whose fields are inherited
   // Records: turns a pointer to this type into one to `base` (held as void).
@@ -124,6 +125,8 @@ class Register {
     if (kind == TypeInfo::Kind::Record) {
       if constexpr (std::is_default_constructible_v<T>)
         info_.createRecord = [] { return std::static_pointer_cast<void>(std::make_shared<T>()); };
+      if constexpr (std::is_default_constructible_v<T> && std::is_move_assignable_v<T>)
+        info_.resetRecord = [](void* p) { *static_cast<T*>(p) = T(); };
     }
     TypeRegistry::Name(info_, name);
   }
