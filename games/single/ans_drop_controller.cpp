@@ -19,6 +19,7 @@ const auto reg = ds::Register<T>("AnsDropController")
                      .Field("img", &T::img)
                      .Field("sprite", &T::sprite)
                      .Field("CountingObj", &T::CountingObj)
+                     .Field("LockObj", &T::LockObj)
                      .Field("isTouch", &T::isTouch)
                      .Field("isAns", &T::isAns)
                      .Field("islock", &T::islock)
@@ -41,6 +42,7 @@ void AnsDropController::UIController() {
   if (text2) text2->text = number;
   if (textmsg) textmsg->text = shown ? msg : std::string();
   if (CountingObj) CountingObj->SetActive(shown);
+  if (LockObj) LockObj->SetActive(shown && islock);
   if (img) {
     img->SetEnabled(shown);
     if (shown) img->sprite = sprite;
@@ -59,10 +61,16 @@ void AnsDropController::Moving() {
   }
 }
 
+// isDrag means "a card is held now": set while held, cleared at every
+// release (a tap included) and at the end of a drag. The slot's drop comes
+// before the release, so it still sees the flag.
 void AnsDropController::NowTouch(bool t) {
   isTouch = t;
-  if (!isAns)
-    if (auto* game = AllSortingGameController::instate.Get()) game->nowNo = no;
+  if (isAns) return;
+  if (auto* game = AllSortingGameController::instate.Get()) {
+    game->nowNo = no;
+    if (!t) game->isDrag = false;
+  }
 }
 
 void AnsDropController::DropFunction() {

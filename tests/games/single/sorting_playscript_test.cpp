@@ -1,4 +1,4 @@
-// The two step-activity playscripts, run from the splash screen against the
+// The step-activity playscripts, run from the splash screen against the
 // demo account of a real `dailysteps-server demo` on loopback; afterwards the
 // server's stored records are read back with `dailysteps-server records`.
 // Frames are stepped at the script's fixed rate; while a request is under
@@ -99,6 +99,20 @@ TEST_F(SortingPlayscriptTest, RoutineNineInHardModeWithTwoStepsSwappedEarnsFiveS
   const auto records = Records();
   ASSERT_EQ(records.size(), 1u);
   ExpectRecord(records[0], "G09,D0001,1,5", "0:0:T|1:1:T|2:3:F|3:2:F|4:4:T|5:5:T|6:6:T");
+}
+
+// What a child does by mistake, played as a guest: nothing is recorded.
+TEST_F(SortingPlayscriptTest, ATappedCardIsNotDroppedByALaterWobbleOnASlot) {
+  int rc = -1;
+  const std::string out = Play("sorting_tap_then_wobble.play", rc);
+  EXPECT_EQ(rc, 0) << out;
+}
+
+TEST_F(SortingPlayscriptTest, ConfirmWithAnEmptySlotShowsAHint) {
+  int rc = -1;
+  const std::string out = Play("sorting_confirm_with_empty_slot.play", rc);
+  EXPECT_EQ(rc, 0) << out;
+  EXPECT_TRUE(Records().empty());
 }
 
 }  // namespace
