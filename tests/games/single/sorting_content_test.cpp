@@ -1,5 +1,5 @@
 // The step activities' content rules: each fault names file, record or
-// object, and field; the real content passes them.
+// object, and field (the real content is checked by `--check-content` in CI).
 #include <gtest/gtest.h>
 
 #include "platform/content/content.h"
@@ -34,10 +34,6 @@ TEST_F(SortingContent, BrokenRoutinesAreNamedWithTheirField) {
       levels + "none: SortingAllLevel.sortingLevels: no routines",
   };
   EXPECT_EQ(ds::CheckContent(dir), want);
-}
-
-TEST_F(SortingContent, TheRealContentKeepsEveryRule) {
-  EXPECT_EQ(ds::CheckContent(DS_SOURCE_DIR "/content"), std::vector<std::string>{});
 }
 
 }  // namespace
