@@ -115,8 +115,9 @@ void MenuController::BuildButtons() {
 void MenuController::Update() {
   if (SubMenuBtn) SubMenuBtn->SetActive(menuState != MenuState::Login);
   const LoginController* login = loginController.Get();
-  if (nameTxt) nameTxt->text = std::string("用戶: ") + (login ? login->name : "");
-  if (idTxt) idTxt->text = std::string("學生編號: ") + (login ? login->student_id : "");
+  // Written into the labels' own storage: an idle frame allocates nothing.
+  if (nameTxt) nameTxt->text.assign("用戶: ").append(login ? login->name : "");
+  if (idTxt) idTxt->text.assign("學生編號: ").append(login ? login->student_id : "");
   if (gameTime < kClockWrap) {
     gameTime += ds::Time::deltaTime;
   } else {

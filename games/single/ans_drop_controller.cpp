@@ -40,7 +40,11 @@ void AnsDropController::UIController() {
   const std::string number = std::to_string(id);
   if (text) text->text = number;
   if (text2) text2->text = number;
-  if (textmsg) textmsg->text = shown ? msg : std::string();
+  // Assigning into the label's own storage: no allocation once it has grown.
+  if (textmsg) {
+    if (shown) textmsg->text = msg;
+    else textmsg->text.clear();
+  }
   if (CountingObj) CountingObj->SetActive(shown);
   if (LockObj) LockObj->SetActive(shown && islock);
   if (img) {
