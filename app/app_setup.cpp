@@ -34,7 +34,11 @@ std::string ContentDir(const Options& o) {
 bool Setup(const Options& o) {
   if (!o.logFile.empty() && !ds::Debug::OpenFile(o.logFile))
     std::cerr << "dailysteps: cannot write the log file " << o.logFile << "\n";
+  // Every launch deals differently; the seed is logged so a run can be
+  // replayed with a playscript's `seed N`, which reseeds.
+  ds::Debug::Log("Random: seed " + std::to_string(ds::Random::SeedFromSystem()));
   if (!o.dataDir.empty()) ds::DataDir::Set(o.dataDir);
+  if (std::string why; !ds::DataDir::Prepare(why)) ds::Debug::Log("DataDir: " + why);
   ds::Settings::Open(ds::DataDir::Get());
   shell::ServerConfig::SetBaseUrl(o.server);  // empty: DAILYSTEPS_SERVER, then the default
   if (!ds::Content::Install(ContentDir(o))) {
