@@ -13,6 +13,12 @@ namespace app {
 int RunWindowScript(const std::string& file, ds::DesktopWindow& window) {
   ds::Playscript script;
   if (const int rc = LoadScript(file, script); rc != 0) return rc;
+  const std::vector<std::string> bad = ds::Runner::Check(script);
+  for (const auto& e : bad) std::cout << e << "\n";
+  if (!bad.empty()) {
+    std::cout << "window playscript failed: " << file << "\n";
+    return 1;
+  }
 
   bool open = true;
   std::string why;

@@ -66,4 +66,28 @@ TEST_F(AppStartup, TheLogFileAndTheDataFolderItMakesArePrivate) {
   EXPECT_EQ(Mode(dir + "/a"), 0700u);  // a missing parent is made private too
 }
 
+// What run-with-server calls after the run, with the server's stored lines.
+TEST_F(AppStartup, CheckRecordsHoldsTheScriptsExpectationsAgainstTheStoredLines) {
+  std::ofstream(dir + "/game.play") << "frames 2\nexpect-records 1\nexpect-record G01,S1,0,7,[0-9.]+,0:0:T\n";
+  std::ofstream(dir + "/good.txt") << "G01,S1,0,7,3.5,0:0:T\n";
+  std::ofstream(dir + "/bad.txt") << "G01,S1,0,6,3.5,0:0:T\nG02,S1,0,1,2,\n";
+  struct Case {
+    const char* records;
+    int rc;
+    const char* said;
+  };
+  const Case cases[] = {
+      {"good.txt", 0, "stored records as expected"},
+      {"bad.txt", 1, "game.play:3: expect-record G01,S1,0,7,[0-9.]+,0:0:T: no stored record matches it"},
+      {"bad.txt", 1, "game.play:2: expect-records 1: the server stored 2"},
+      {"missing.txt", 2, ""},
+  };
+  for (const Case& c : cases) {
+    dstest::ChildProcess app;
+    ASSERT_TRUE(app.Start({DS_APP_EXE, "--script", dir + "/game.play", "--check-records", dir + "/" + c.records}, dir));
+    EXPECT_EQ(app.Wait(), c.rc) << c.records << app.Out() << app.Err();
+    EXPECT_NE(app.Out().find(c.said), std::string::npos) << app.Out();
+  }
+}
+
 }  // namespace
