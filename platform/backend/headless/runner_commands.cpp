@@ -85,9 +85,9 @@ struct RunnerCommands {
   static ScriptAction Seed(const ScriptCommand& c, std::string& error) {
     const std::string& s = c.args[0];
     errno = 0;
-    char* end = nullptr;
-    const unsigned long long v = s.find_first_not_of("0123456789") == std::string::npos ? std::strtoull(s.c_str(), &end, 10) : 0;
-    if (!end || *end != '\0' || errno == ERANGE) {
+    const bool digits = !s.empty() && s.find_first_not_of("0123456789") == std::string::npos;
+    const unsigned long long v = digits ? std::strtoull(s.c_str(), nullptr, 10) : 0;
+    if (!digits || errno == ERANGE) {
       error = "wants a whole number from 0 to " + std::to_string(UINT64_MAX);
       return {};
     }

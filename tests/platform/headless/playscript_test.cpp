@@ -122,6 +122,7 @@ TEST_F(PlayscriptTest, ABadArgumentFailsItsLineOnceAndRunsNothing) {
       {"seed 1.5", "wants a whole number"},
       {"seed -1", "wants a whole number from 0 to 18446744073709551615"},
       {"seed 18446744073709551616", "wants a whole number"},
+      {"seed \"\"", "wants a whole number"},
       {"dt 2", "wants seconds from 0.001 to 1"},
       {"dt 0", "wants seconds from 0.001 to 1"},
       {"wait", "needs 1 argument"},
