@@ -222,7 +222,10 @@ TEST_F(ServerTest, ALoginFloodDoesNotHoldUpRecords) {
   for (auto& l : logins) right += l.get();
   const double flood = SecondsSince(t);
   EXPECT_EQ(right, 160);
-  EXPECT_LT(worst, 0.5) << "slowest record post during a flood of logins lasting " << flood << " s";
+  // Measured against the flood itself, so a loaded machine slowing both
+  // does not decide it: checked on the serving threads, records wait for
+  // most of the flood.
+  EXPECT_LT(worst, flood / 4) << "slowest record post during a flood of logins lasting " << flood << " s";
 }
 
 }  // namespace
