@@ -91,6 +91,20 @@ void BM_KeptAliveRecords(benchmark::State& state) {
 }
 BENCHMARK(BM_KeptAliveRecords)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// One client posting one record at a time, as the app's outbox does: the
+// ceiling of its drain rate (each answer waits for its own commit).
+void BM_OneClientRecords(benchmark::State& state) {
+  RawConnection conn(Server::Get().port);
+  static int n = 0;
+  for (auto _ : state) {
+    conn.Send(RawConnection::Post("/Testing/Insert_Record.php", kBody, "Idempotency-Key: one-" + std::to_string(n++) + "\r\n"));
+    const auto reply = conn.Read(10);
+    if (!reply || reply->status != 200) state.SkipWithError("a post failed");
+  }
+  state.counters["records_per_s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_OneClientRecords)->Iterations(300)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // One post on a new connection while 1,000 idle and 50 slow ones are open.
 void BM_PostBehindIdleAndSlow(benchmark::State& state) {
   const int port = Server::Get().port;

@@ -204,7 +204,7 @@ bool HttpFront::Start(const std::string& host, int port, std::string* error) {
 
 void HttpFront::Stop() {
   if (!daemon_) return;
-  MHD_quiesce_daemon(daemon_);
+  const MHD_socket listening = MHD_quiesce_daemon(daemon_);  // ours to close now
   // Waiting logins are answered "try later", waiting records are stored
   // and answered; new ones on open connections are refused from now on.
   logins_->Close();
@@ -214,6 +214,7 @@ void HttpFront::Stop() {
     suspendedCv_.wait(lock, [this] { return suspended_ == 0; });
   }
   MHD_stop_daemon(daemon_);
+  if (listening != MHD_INVALID_SOCKET) close(listening);
   daemon_ = nullptr;
   logins_.reset();
   records_.reset();
