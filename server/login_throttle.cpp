@@ -5,42 +5,46 @@
 namespace dsserver {
 namespace {
 
-std::chrono::milliseconds Delay(int failures, int free) {
-  if (failures < free) return std::chrono::milliseconds(0);
-  const int doublings = std::min(failures - free, 16);
+std::chrono::milliseconds Delay(int count, int free) {
+  if (count < free) return std::chrono::milliseconds(0);
+  const int doublings = std::min(count - free, 16);
   return std::min(LoginThrottle::kFirstDelay * (1 << doublings), LoginThrottle::kMaxDelay);
 }
 
 }  // namespace
 
-int LoginThrottle::Count(const Table& t, const std::string& key, Clock::time_point now) {
-  auto it = t.find(key);
-  if (it == t.end() || now - it->second.last > kForgetAfter) return 0;
-  return it->second.count;
-}
-
-void LoginThrottle::Note(Table& t, const std::string& key, Clock::time_point now) {
+LoginThrottle::Count& LoginThrottle::Entry(Table& t, const std::string& key, Clock::time_point now) {
   if (t.size() >= kMaxRemembered && !t.count(key)) {
-    std::erase_if(t, [now](const auto& e) { return now - e.second.last > kForgetAfter; });
+    std::erase_if(t, [now](const auto& e) { return now - e.second.last > kForgetAfter && e.second.nextFree <= now; });
     if (t.size() >= kMaxRemembered) t.clear();  // a flood of names: start over rather than grow
   }
-  Failures& f = t[key];
-  if (now - f.last > kForgetAfter) f.count = 0;
-  ++f.count;
-  f.last = now;
+  Count& c = t[key];
+  if (now - c.last > kForgetAfter) c.count = 0;
+  return c;
 }
 
-std::chrono::milliseconds LoginThrottle::DelayFor(const std::string& username, const std::string& address,
-                                                  Clock::time_point now) {
+std::chrono::milliseconds LoginThrottle::Attempt(const std::string& username, const std::string& address,
+                                                 Clock::time_point now) {
   std::lock_guard lock(mu_);
-  return std::max(Delay(Count(users_, username, now), kFreePerUser),
-                  Delay(Count(addresses_, address, now), kFreePerAddress));
+  Count& user = Entry(users_, username, now);
+  Count& addr = Entry(addresses_, address, now);
+  const auto delay = std::max(Delay(user.count, kFreePerUser), Delay(addr.count, kFreePerAddress));
+  auto due = now;
+  if (delay.count() > 0) {
+    due = std::max({now, user.nextFree, addr.nextFree}) + delay;
+    user.nextFree = std::max(user.nextFree, due);
+    if (Delay(addr.count, kFreePerAddress).count() > 0) addr.nextFree = std::max(addr.nextFree, due);
+  }
+  ++user.count;
+  user.last = now;
+  return std::chrono::duration_cast<std::chrono::milliseconds>(due - now);
 }
 
-void LoginThrottle::Failed(const std::string& username, const std::string& address, Clock::time_point now) {
+void LoginThrottle::Failed(const std::string& address, Clock::time_point now) {
   std::lock_guard lock(mu_);
-  Note(users_, username, now);
-  Note(addresses_, address, now);
+  Count& addr = Entry(addresses_, address, now);
+  ++addr.count;
+  addr.last = now;
 }
 
 void LoginThrottle::Succeeded(const std::string& username) {

@@ -1,7 +1,8 @@
 #pragma once
-// Slows password guessing: after a few failed logins for one username, or
-// from one address, every further try waits longer before it is checked
-// (right or wrong, so the wait tells nothing). The replies stay the same.
+// Slows password guessing: after a few tries for one username, or failed
+// logins from one address, every further try waits longer before it is
+// checked (right or wrong, so the wait tells nothing), and tries sent at
+// once wait their turn one after another. The replies stay the same.
 #include <chrono>
 #include <mutex>
 #include <string>
@@ -20,19 +21,23 @@ class LoginThrottle {
   static constexpr std::chrono::minutes kForgetAfter{15};
   static constexpr size_t kMaxRemembered = 20000;  // per kind; memory stays bounded under a flood
 
-  std::chrono::milliseconds DelayFor(const std::string& username, const std::string& address,
-                                     Clock::time_point now = Clock::now());
-  void Failed(const std::string& username, const std::string& address, Clock::time_point now = Clock::now());
+  // A login try is arriving: counted against its username at once (so
+  // tries sent together cannot all go first). How long it must wait.
+  std::chrono::milliseconds Attempt(const std::string& username, const std::string& address,
+                                    Clock::time_point now = Clock::now());
+  // The try failed: counted against the address too.
+  void Failed(const std::string& address, Clock::time_point now = Clock::now());
+  // The right password: the username's count starts again.
   void Succeeded(const std::string& username);
 
  private:
-  struct Failures {
+  struct Count {
     int count = 0;
-    Clock::time_point last;
+    Clock::time_point last;      // of the latest count
+    Clock::time_point nextFree;  // a try waiting its turn holds it until then
   };
-  using Table = std::unordered_map<std::string, Failures>;
-  static int Count(const Table& t, const std::string& key, Clock::time_point now);
-  static void Note(Table& t, const std::string& key, Clock::time_point now);
+  using Table = std::unordered_map<std::string, Count>;
+  static Count& Entry(Table& t, const std::string& key, Clock::time_point now);
   std::mutex mu_;
   Table users_, addresses_;
 };

@@ -49,11 +49,11 @@ Reply SchoolService::Login(const FormFields& form, const std::string& address) {
   const std::string& user = FieldOrEmpty(form, "username");
   const auto student = db_.FindStudent(user);
   if (!student) {
-    throttle_.Failed(user, address);
+    throttle_.Failed(address);
     return {200, "A", "unknown user"};
   }
   if (!PasswordHasher::Verify(student->passwordHash, FieldOrEmpty(form, "pw"))) {
-    throttle_.Failed(user, address);
+    throttle_.Failed(address);
     return {200, "C", "wrong password"};
   }
   throttle_.Succeeded(user);
@@ -61,7 +61,7 @@ Reply SchoolService::Login(const FormFields& form, const std::string& address) {
 }
 
 std::chrono::milliseconds SchoolService::LoginDelay(const FormFields& form, const std::string& address) {
-  return throttle_.DelayFor(FieldOrEmpty(form, "username"), address);
+  return throttle_.Attempt(FieldOrEmpty(form, "username"), address);
 }
 
 std::optional<Reply> SchoolService::ReadRecord(const FormFields& form,

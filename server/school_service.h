@@ -39,7 +39,8 @@ class SchoolService {
   // "A": no such username; "C": wrong password; else "studentNumber|name".
   // `address` is the client's, for the throttle.
   Reply Login(const FormFields& form, const std::string& address = "");
-  // How long this login must wait before it is checked (the throttle).
+  // How long this login must wait before it is checked (the throttle);
+  // once per login request, before Login().
   std::chrono::milliseconds LoginDelay(const FormFields& form, const std::string& address);
   // Stores the six record fields. `idempotencyKey` null: none was sent.
   Reply InsertRecord(const FormFields& form, const std::optional<std::string>& idempotencyKey);

@@ -120,7 +120,7 @@ bool TeacherSite::Serves(const std::string& path) {
 std::chrono::milliseconds TeacherSite::Delay(const TeacherRequest& req) {
   if (req.method != "POST" || req.path != "/teacher/login") return std::chrono::milliseconds(0);
   const std::string* user = req.form.Find("username");
-  return throttle_.DelayFor(user ? *user : "", req.address);
+  return throttle_.Attempt(user ? *user : "", req.address);
 }
 
 Reply TeacherSite::Handle(const TeacherRequest& req) {
@@ -153,7 +153,7 @@ Reply TeacherSite::Login(const TeacherRequest& req) {
   const std::string username = user ? *user : "";
   const auto teacher = db_.FindTeacher(username);
   if (!teacher || !PasswordHasher::Verify(teacher->passwordHash, pw ? *pw : "")) {
-    throttle_.Failed(username, req.address);
+    throttle_.Failed(req.address);
     return Html(200, LoginPage(true), "teacher login refused");
   }
   throttle_.Succeeded(username);
