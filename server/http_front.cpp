@@ -151,9 +151,11 @@ struct HttpFront::Callbacks {
     return front->Handle(c, *ex, upload, uploadSize) ? MHD_YES : MHD_NO;
   }
 
-  static void Completed(void* self, MHD_Connection* c, void** context, MHD_RequestTerminationCode) {
+  static void Completed(void* self, MHD_Connection* c, void** context, MHD_RequestTerminationCode why) {
     delete static_cast<Exchange*>(*context);
     *context = nullptr;
+    // Otherwise the connection is closing.
+    if (why != MHD_REQUEST_TERMINATED_COMPLETED_OK) return;
     if (const int fd = SocketOf(c); fd >= 0) static_cast<HttpFront*>(self)->deadlines_->Waiting(fd);
   }
 

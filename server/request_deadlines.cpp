@@ -5,6 +5,16 @@
 #include <algorithm>
 
 namespace dsserver {
+namespace {
+
+std::string Peer(int fd) {
+  sockaddr_storage a{};
+  socklen_t len = sizeof a;
+  if (getpeername(fd, reinterpret_cast<sockaddr*>(&a), &len) != 0) return "";
+  return std::string(reinterpret_cast<const char*>(&a), len);
+}
+
+}  // namespace
 
 RequestDeadlines::RequestDeadlines(std::chrono::milliseconds limit) : limit_(limit), watcher_([this] { Watch(); }) {}
 
@@ -18,8 +28,9 @@ RequestDeadlines::~RequestDeadlines() {
 }
 
 void RequestDeadlines::Waiting(int fd) {
+  std::string peer = Peer(fd);
   std::lock_guard lock(mu_);
-  due_[fd] = Clock::now() + limit_;
+  due_[fd] = {Clock::now() + limit_, std::move(peer)};
 }
 
 void RequestDeadlines::Received(int fd) {
@@ -39,10 +50,10 @@ void RequestDeadlines::Watch() {
   while (!cv_.wait_for(lock, tick, [this] { return stopping_; })) {
     const auto now = Clock::now();
     for (auto it = due_.begin(); it != due_.end();) {
-      if (it->second <= now) {
+      if (it->second.at <= now) {
         // The library sees the end of the stream and closes the connection
         // itself; Closed() cannot run while this lock is held.
-        shutdown(it->first, SHUT_RDWR);
+        if (!it->second.peer.empty() && Peer(it->first) == it->second.peer) shutdown(it->first, SHUT_RDWR);
         it = due_.erase(it);
       } else {
         ++it;

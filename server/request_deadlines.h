@@ -7,6 +7,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <unordered_map>
 
@@ -33,7 +34,11 @@ class RequestDeadlines {
   std::mutex mu_;
   std::condition_variable cv_;
   bool stopping_ = false;
-  std::unordered_map<int, Clock::time_point> due_;
+  struct Due {
+    Clock::time_point at;
+    std::string peer;  // checked before a cut: never another connection on a reused number
+  };
+  std::unordered_map<int, Due> due_;
   std::thread watcher_;
 };
 

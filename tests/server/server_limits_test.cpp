@@ -204,15 +204,19 @@ TEST_F(ServerTest, RepeatedWrongPasswordsAreSlowedButAnsweredAsBefore) {
 }
 
 TEST_F(ServerTest, ALoginFloodDoesNotHoldUpRecords) {
-  for (int i = 0; i < 4; ++i) AddStudent("kid" + std::to_string(i), "S" + std::to_string(i), "Kid", "Pass-" + std::to_string(i));
+  // Many accounts, a few logins each: one account's logins sent together
+  // are spaced out by the throttle, which is not what is measured here.
+  constexpr int kAccounts = 40, kEach = 4;
+  for (int i = 0; i < kAccounts; ++i)
+    AddStudent("kid" + std::to_string(i), "S" + std::to_string(i), "Kid", "Pass-" + std::to_string(i));
   StartServer();
   const int port = Port();
   std::vector<std::future<int>> logins;
   const auto t = Clock::now();
-  for (int i = 0; i < 160; ++i)
+  for (int i = 0; i < kAccounts * kEach; ++i)
     logins.push_back(std::async(std::launch::async, [port, i] {
       RawConnection c(port, "127.0.0.3");
-      const std::string n = std::to_string(i % 4);
+      const std::string n = std::to_string(i % kAccounts);
       c.Send(RawConnection::Post("/Testing/Login2.php", "username=kid" + n + "&pw=Pass-" + n));
       const auto r = c.Read(60);
       return r && r->body == "S" + n + "|Kid" ? 1 : 0;
@@ -227,7 +231,7 @@ TEST_F(ServerTest, ALoginFloodDoesNotHoldUpRecords) {
   int right = 0;
   for (auto& l : logins) right += l.get();
   const double flood = SecondsSince(t);
-  EXPECT_EQ(right, 160);
+  EXPECT_EQ(right, kAccounts * kEach);
   // Measured against the flood itself, so a loaded machine slowing both
   // does not decide it: checked on the serving threads, records wait for
   // most of the flood.

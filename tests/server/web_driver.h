@@ -51,7 +51,7 @@ class WebDriver {
       return false;
     for (int i = 0; i < 200 && PlainHttp::Send(port_, "GET", "/status").status != 200; ++i)
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    json args = {"--headless=new", "--disable-gpu", "--window-size=1280,1000", "--no-first-run",
+    json args = {"--headless=new", "--disable-gpu", "--disable-dev-shm-usage", "--window-size=1280,1000", "--no-first-run",
                  "--user-data-dir=" + dir + "/browser-profile", "--lang=zh-HK"};
     if (geteuid() == 0) args.push_back("--no-sandbox");  // the sandbox refuses to run as root
     const json caps = {{"capabilities",
