@@ -170,6 +170,17 @@ bool Runner::Exec(const ScriptCommand& c) {
     if (!from || !CentreOf(from, pf)) return Fail(c, "nothing visible and hittable reads '" + a[0] + "'");
     if (!to || !CentreOf(to, pt)) return Fail(c, "nothing visible and hittable reads '" + a[1] + "'");
     Drag(pf, pt, steps);
+  } else if (n == "drag-text-to") {
+    // A picture without words as the target (a sign): where it is drawn.
+    if (!need(3)) return false;
+    double x = 0, y = 0;
+    int steps = dragSteps;
+    if (!ParseDouble(a[1], x) || !ParseDouble(a[2], y)) return Fail(c, "X and Y want numbers");
+    if (a.size() >= 4 && !ParseInt(a[3], steps)) return Fail(c, "STEPS wants a whole number");
+    Object* from = FindByText(a[0]);
+    Vector2 pf;
+    if (!from || !CentreOf(from, pf)) return Fail(c, "nothing visible and hittable reads '" + a[0] + "'");
+    Drag(pf, ui::CanvasToScreen({static_cast<float>(x), static_cast<float>(y)}), steps);
   } else if (n == "expect-scene") {
     const std::string want = c.TextFrom(0);
     if (SceneManager::ActiveSceneName() != want) return Fail(c, "the scene is '" + SceneManager::ActiveSceneName() + "'");
