@@ -43,7 +43,7 @@ std::vector<std::string> Sounding() {
   return files;
 }
 
-TEST_F(FindTreasureTest, TheTitleTheQuestionAndEveryPickAreHeard) {
+TEST_F(FindTreasureTest, TheTitleAndTheQuestionAreHeardAndEveryPickIsHeardAndShown) {
   SceneHelper* context = MakeContext("S1|Amy");
   StartFromMenu(context, 1, true, 5, "FindTreasure");
   Step();
@@ -58,10 +58,14 @@ TEST_F(FindTreasureTest, TheTitleTheQuestionAndEveryPickAreHeard) {
   Pick(0);
   Step();
   EXPECT_EQ(Sounding(), std::vector<std::string>{"correct.wav"});
-  Wait(1);
+  EXPECT_TRUE(ds::Find("Canvas/MainScreen/Feedback/Good"));
+  Wait(1.5);
+  EXPECT_FALSE(ds::Find("Canvas/MainScreen/Feedback/Good"));
   Pick(5);
   Step();
   EXPECT_EQ(Sounding(), std::vector<std::string>{"wrong.wav"});
+  EXPECT_TRUE(ds::Find("Canvas/MainScreen/Feedback/Try"));
+  EXPECT_FALSE(ds::Find("Canvas/MainScreen/Feedback/Good"));
 }
 
 TEST_F(FindTreasureTest, EasyPlaysLevelOneHardLevelZeroAndEachSceneReportsItsOwnId) {
