@@ -114,10 +114,7 @@ void FTGameController::GameLogic() {
   switch (state) {
     case State::Start:
       if (!playable_ || !started_.First()) break;
-      if (ds::Object* area = spawningPoints.size() > static_cast<size_t>(currentLevelNumber)
-                                 ? spawningPoints[static_cast<size_t>(currentLevelNumber)].Get()
-                                 : nullptr)
-        area->SetActive(true);
+      if (ds::Object* area = Area()) area->SetActive(true);
       SpawnItems();
       Fire("Start");
       if (timer) timer->StartTiming();
@@ -178,14 +175,17 @@ void FTGameController::SwitchScreen(int k) {
   selection::SwitchScreen(screens, k);
 }
 
+ds::Object* FTGameController::Area() const {
+  if (currentLevelNumber < 0 || currentLevelNumber >= static_cast<int>(spawningPoints.size())) return nullptr;
+  return spawningPoints[static_cast<size_t>(currentLevelNumber)].Get();
+}
+
 void FTGameController::StartGame() {
   if (!started_.Done()) state = State::Start;
 }
 
 void FTGameController::SpawnItems() {
-  ds::Object* area = spawningPoints.size() > static_cast<size_t>(currentLevelNumber)
-                         ? spawningPoints[static_cast<size_t>(currentLevelNumber)].Get()
-                         : nullptr;
+  ds::Object* area = Area();
   if (!area) {
     ds::Debug::Log(std::string(kWho) + ": no item area for level " + std::to_string(currentLevelNumber));
     return;
