@@ -1,9 +1,8 @@
 // The treasure searches played on their real scenes with real taps: which
 // level each difficulty plays, the exact game record, the refused picks,
 // one record per visit, and the record on a real school server.
-#include "selection_fixture.h"
-
 #include "platform/audio/headless_audio.h"
+#include "selection_fixture.h"
 #include "shell/item.h"
 
 namespace {
