@@ -32,7 +32,7 @@ const auto reg = ds::Register<TS>("TeacherSettingsController")
                      .Method("SendAgain", &TS::SendAgain)
                      .Method("Back", &TS::Back);
 
-constexpr float kRowStep = 100;
+constexpr float kRowStep = 92;
 const ds::Color kChosen{0.18f, 0.42f, 0.31f, 1};
 const ds::Color kOther{0.55f, 0.6f, 0.58f, 1};
 
