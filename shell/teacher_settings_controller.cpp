@@ -36,8 +36,16 @@ constexpr float kRowStep = 92;
 const ds::Color kChosen{0.18f, 0.42f, 0.31f, 1};
 const ds::Color kOther{0.55f, 0.6f, 0.58f, 1};
 
+const ds::Color kGood{0.18f, 0.42f, 0.31f, 1};
+const ds::Color kBad{0.75f, 0.22f, 0.17f, 1};
+
 void Say(const ds::Ref<ds::Text>& t, const std::string& text) {
   if (t) t->text = text;
+}
+// A message that reports an outcome: green when it went well, else red.
+void Report(const ds::Ref<ds::Text>& t, const std::string& text, bool good) {
+  Say(t, text);
+  if (t) t->color = good ? kGood : kBad;
 }
 
 void Clear(ds::Object* parent) {
@@ -88,14 +96,16 @@ void TeacherSettingsController::SaveAddress() {
   const std::string typed = addressField ? addressField->text : "";
   const std::string why = shell::ServerConfig::Check(typed);
   if (!why.empty()) {
-    Say(addressMessage, why);
+    Report(addressMessage, why, false);
     return;
   }
   shell::ServerConfig::Store(typed);
   ds::Debug::Log("Teacher settings: server address stored");
   shell::ServerConfig::WarnIfUnsafe();
   const bool overridden = shell::ServerConfig::InEffect() != shell::ServerConfig::Source::Settings;
-  Say(addressMessage, overridden ? "已儲存，但而家用緊另一個指定咗嘅地址（見下面）" : "已儲存，下次登入同傳送紀錄會用呢個地址");
+  std::string said = overridden ? "已儲存，但而家用緊另一個指定咗嘅地址（見下面）" : "已儲存，下次登入同傳送紀錄會用呢個地址";
+  if (shell::ServerConfig::IsPlainHttpOffLoopback(typed)) said += "。注意：http:// 會明文傳送密碼，建議用 https://";
+  Report(addressMessage, said, true);
   ShowInEffect();
 }
 
@@ -118,11 +128,11 @@ void TeacherSettingsController::TestConnection() {
   std::string typed = addressField ? addressField->text : "";
   const std::string why = shell::ServerConfig::Check(typed);
   if (!why.empty()) {
-    Say(addressMessage, why);
+    Report(addressMessage, why, false);
     return;
   }
   while (!typed.empty() && typed.back() == '/') typed.pop_back();
-  Say(addressMessage, "測試緊連線……");
+  Report(addressMessage, "測試緊連線……", true);
   StartTask(RunTest(typed));
 }
 
@@ -133,8 +143,9 @@ ds::Task TeacherSettingsController::RunTest(std::string base) {
   co_await *req;
   test_.reset();
   const std::string verdict = JudgeTest(*req);
+  const bool good = req->Succeeded() && (req->Text() == "A" || req->Text() == "C");
   ds::Debug::Log("Teacher settings: connection test: " + (req->Error().empty() ? "answered" : req->Error()));
-  Say(addressMessage, verdict);
+  Report(addressMessage, verdict, good);
 }
 
 void TeacherSettingsController::SendAgain() {
