@@ -21,6 +21,7 @@ const auto reg = ds::Register<TS>("TeacherSettingsController")
                      .Field("inEffectTxt", &TS::inEffectTxt)
                      .Field("outboxTxt", &TS::outboxTxt)
                      .Field("outboxMessage", &TS::outboxMessage)
+                     .Field("refusedTxt", &TS::refusedTxt)
                      .Field("variantsParent", &TS::variantsParent)
                      .Field("variantsNote", &TS::variantsNote)
                      .Field("practiceParent", &TS::practiceParent)
@@ -32,7 +33,8 @@ const auto reg = ds::Register<TS>("TeacherSettingsController")
                      .Method("SendAgain", &TS::SendAgain)
                      .Method("Back", &TS::Back);
 
-constexpr float kRowStep = 92;
+constexpr float kRowStep = 88;
+constexpr size_t kRefusedShown = 3;
 const ds::Color kChosen{0.18f, 0.42f, 0.31f, 1};
 const ds::Color kOther{0.55f, 0.6f, 0.58f, 1};
 
@@ -88,6 +90,22 @@ void TeacherSettingsController::Update() {
   shownRefused_ = refused;
   Say(outboxTxt, "未傳送嘅紀錄：" + std::to_string(waiting) + " 個　　被伺服器拒絕嘅紀錄：" +
                      std::to_string(refused) + " 個");
+  Say(refusedTxt, up ? RefusedText(up->Refused()) : "");
+}
+
+std::string TeacherSettingsController::RefusedText(const shell::RecordOutbox& refused) {
+  if (refused.Empty()) return "";
+  std::string out = "被拒絕：";
+  size_t n = 0;
+  for (const auto& e : refused.Entries()) {
+    if (n == kRefusedShown) {
+      out += "……";
+      break;
+    }
+    if (n++) out += "、";
+    out += e.fields[0] + "（學生 " + e.fields[1] + "，" + shell::LogText(e.lastError, 60) + "）";
+  }
+  return out;
 }
 
 void TeacherSettingsController::ShowInEffect() { Say(inEffectTxt, InEffectText()); }

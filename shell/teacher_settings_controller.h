@@ -10,6 +10,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/net/http.h"
+#include "shell/record_outbox.h"
 
 namespace ds {
 class InputField;
@@ -25,6 +26,7 @@ class TeacherSettingsController : public ds::Component {
   ds::Ref<ds::Text> inEffectTxt;
   ds::Ref<ds::Text> outboxTxt;
   ds::Ref<ds::Text> outboxMessage;
+  ds::Ref<ds::Text> refusedTxt;  // the first refused records, what they are and why
   ds::Ref<ds::Object> variantsParent;
   ds::Ref<ds::Text> variantsNote;
   ds::Ref<ds::Object> practiceParent;
@@ -43,6 +45,7 @@ class TeacherSettingsController : public ds::Component {
   // What the test's reply says, for the teacher.
   static std::string JudgeTest(const ds::HttpRequest& req);
   static std::string InEffectText();
+  static std::string RefusedText(const shell::RecordOutbox& refused);
 
  private:
   ds::Task RunTest(std::string base);

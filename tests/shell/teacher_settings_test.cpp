@@ -134,12 +134,14 @@ TEST_F(TeacherSettings, TheScreenCountsWaitingAndRefusedRecordsAndSendsThemAgain
   OpenSettings();
   Step();
   EXPECT_EQ(TextOf("Settings/Outbox"), "未傳送嘅紀錄：0 個　　被伺服器拒絕嘅紀錄：1 個");
+  EXPECT_EQ(TextOf("Settings/RefusedList"), "被拒絕：G01（學生 S1，HTTP 400: no）");
   server.ClearGameReplies();
   ClickText("再傳送");
   EXPECT_EQ(TextOf("Settings/OutboxMessage"), "再傳送緊 1 個紀錄");
   ASSERT_TRUE(StepUntil([] { return Uploader()->Outbox().Empty() && !Uploader()->Retrying(); }));
   Step();
   EXPECT_EQ(TextOf("Settings/Outbox"), "未傳送嘅紀錄：0 個　　被伺服器拒絕嘅紀錄：0 個");
+  EXPECT_EQ(TextOf("Settings/RefusedList"), "");
 }
 
 // The variants: only scenes in the list are offered; the choice is stored
