@@ -121,10 +121,11 @@ void DataController::SendAgain() {
 
 // Written to the kept list before it leaves the outbox: a crash in between
 // leaves it in both, never in neither.
-void DataController::KeepRefused(const std::string& key) {
+bool DataController::KeepRefused(const std::string& key) {
   const shell::OutboxEntry* e = outbox_.Find(key);
-  if (!e) return;
-  const bool kept = refused_.Find(key) || refused_.Add(*e);
+  if (!e) return false;
+  bool kept = refused_.Find(key) != nullptr;
+  if (!kept && !(kept = refused_.Add(*e))) refused_.Remove(key);  // only what is on disk counts as kept
   ds::Debug::Log("Outbox: the server refused record " + ShortKey(key) + " " + std::to_string(e->refusals) +
                  " times; " + (kept ? "it is kept in " + refused_.File() + " and not sent again" :
                                       "it stays in the outbox (the kept list cannot be written)") +
@@ -133,6 +134,7 @@ void DataController::KeepRefused(const std::string& key) {
     outbox_.Remove(key);
     outbox_.Save();
   }
+  return kept;
 }
 
 // Every due record gets its post, whatever happened to the ones before it.
@@ -161,10 +163,8 @@ ds::Task DataController::RetryRound() {
       }
       changed = true;
       e->lastError = req->Error() + (req->Text().empty() ? "" : ": " + shell::LogText(req->Text()));
-      if (outcome == Outcome::Refused && ++e->refusals >= kRefusalsBeforeKept) {
-        KeepRefused(key);
-        continue;
-      }
+      // Kept aside, or (when the kept list cannot be written) it waits like any other.
+      if (outcome == Outcome::Refused && ++e->refusals >= kRefusalsBeforeKept && KeepRefused(key)) continue;
       ++e->failedPosts;
       e->nextTry = ds::Time::Exact() + BackoffSeconds(e->failedPosts);
       ds::Debug::Log("Outbox: record " + ShortKey(key) + (outcome == Outcome::Refused ? " was refused" : " did not go") +

@@ -52,7 +52,7 @@ class DataController : public ds::Component {
   static Outcome Judge(const ds::HttpRequest& req);
   static bool Due(const shell::OutboxEntry& e);
   ds::HttpRequestPtr Post(const shell::OutboxEntry& entry);
-  void KeepRefused(const std::string& key);
+  bool KeepRefused(const std::string& key);
   void ScheduleNext();
   ds::Task RetryRound();
   ds::Task RetryAt(double seconds);

@@ -304,6 +304,26 @@ TEST_F(ShellUpload, ARecordRefusedAFewTimesIsKeptAsideUntilTheTeacherSendsItAgai
   EXPECT_TRUE(Uploader()->Outbox().Empty());
 }
 
+// The kept list cannot be written (a folder stands where the file goes):
+// the refused record stays in the outbox and keeps waiting between posts.
+TEST_F(ShellUpload, ARefusedRecordThatCannotBeKeptAsideStillWaitsBetweenPosts) {
+  ScriptedServer server;
+  server.ReplyForGame("G01", {400, "no", 0});
+  UseServer(server.Base());
+  Ready();
+  std::filesystem::create_directories(dataDir + "/" + DataController::kRefusedFileName);
+  Finish("G01,S1,0,1,2,x");
+  for (int i = 0; i < 500; ++i) {
+    ds::World::Get().Step(1.0);
+    if (ds::Http::InFlight() > 0) {
+      ASSERT_TRUE(Settle());
+    }
+  }
+  EXPECT_EQ(Uploader()->Outbox().Size(), 1u);
+  EXPECT_TRUE(ds::Debug::Contains("it stays in the outbox (the kept list cannot be written)"));
+  EXPECT_EQ(server.Requests(kRecordPath).size(), 5u);  // 0, 30, 90, 210, 450 s
+}
+
 TEST_F(ShellUpload, ATimedOutPostIsTriedAgainAfterItsWaitNotAtOnce) {
   ScriptedServer server;
   server.QueueRecordReplies({{200, "OK", 1500}});
