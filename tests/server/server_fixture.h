@@ -33,7 +33,8 @@ class ServerTest : public WorldTest {
   void TearDown() override {
     ds::Http::Reset();
     server.reset();
-    std::filesystem::remove_all(dir);
+    std::error_code ec;  // a process that just ended may still be letting go of a file
+    std::filesystem::remove_all(dir, ec);
     WorldTest::TearDown();
   }
 
@@ -46,7 +47,7 @@ class ServerTest : public WorldTest {
     args.insert(args.begin(), DS_SERVER_EXE);
     ChildProcess p;
     if (!p.Start(args, dir, input, env)) return {-2, "", "could not start"};
-    const int code = p.Wait();
+    const int code = p.Wait(120);  // a password hash on a loaded machine takes a while
     return {code, p.Out(), p.Err()};
   }
   void AddStudent(const std::string& user, const std::string& id, const std::string& name, const std::string& pw) {
@@ -61,7 +62,7 @@ class ServerTest : public WorldTest {
     args.insert(args.end(), extra.begin(), extra.end());
     server = std::make_unique<ChildProcess>();
     ASSERT_TRUE(server->Start(args, dir, "", env));
-    const std::string line = server->WaitForLine("listening on http://");
+    const std::string line = server->WaitForLine("listening on http://", 60);
     ASSERT_FALSE(line.empty()) << "no address printed; stderr: " << server->Err();
     base = line.substr(std::string("listening on ").size());
   }
@@ -70,7 +71,7 @@ class ServerTest : public WorldTest {
   int StopServer() {
     ds::Http::Reset();  // no idle connection keeps a worker busy
     server->Signal(SIGTERM);
-    return server->Wait(10);
+    return server->Wait(30);
   }
 
   // Steps frames until the request is done (bounded in wall time).

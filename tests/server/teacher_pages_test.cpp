@@ -59,37 +59,41 @@ class TeacherPagesTest : public ServerTest {
     auto refused = RecordFields("G02,S1001,0,1,2,");
     refused[5].second = "0:1:T,extra";
     ASSERT_EQ(Post("/Testing/Insert_Record.php", refused)->Status(), 400);
-    ASSERT_TRUE(browser.Start(dir)) << browser.Error();
+    ASSERT_TRUE(browser->Start(dir)) << browser->Error();
+  }
+  void TearDown() override {
+    browser.reset();  // the browser gone before the folder is
+    ServerTest::TearDown();
   }
   void LogIn(const std::string& password) {
-    browser.Go(base + "/teacher/login");
-    browser.Type(browser.Find("input[name=username]"), "mswong");
-    browser.Type(browser.Find("input[name=password]"), password);
-    browser.Click(browser.Find("button"));
+    browser->Go(base + "/teacher/login");
+    browser->Type(browser->Find("input[name=username]"), "mswong");
+    browser->Type(browser->Find("input[name=password]"), password);
+    browser->Click(browser->Find("button"));
   }
-  WebDriver browser;
+  std::unique_ptr<WebDriver> browser = std::make_unique<WebDriver>();
 };
 
 TEST_F(TeacherPagesTest, ATeacherLogsInAndSeesTheClassAndEachStudent) {
   const std::string shots = ScreenshotDir();
-  browser.Go(base + "/teacher/");
-  EXPECT_EQ(browser.Url(), base + "/teacher/login") << "no session: the login page";
+  browser->Go(base + "/teacher/");
+  EXPECT_EQ(browser->Url(), base + "/teacher/login") << "no session: the login page";
   LogIn("wrong-password");
-  EXPECT_NE(browser.PageText().find("登入名稱或密碼錯誤"), std::string::npos);
-  EXPECT_TRUE(browser.Screenshot(shots + "/login-refused.png"));
+  EXPECT_NE(browser->PageText().find("登入名稱或密碼錯誤"), std::string::npos);
+  EXPECT_TRUE(browser->Screenshot(shots + "/login-refused.png"));
   LogIn("Teacher-Pass-77");
-  ASSERT_EQ(browser.Url(), base + "/teacher/");
+  ASSERT_EQ(browser->Url(), base + "/teacher/");
 
   // The class list: every student with the latest activity.
-  const std::string list = browser.PageText();
+  const std::string list = browser->PageText();
   for (const char* has : {"班級名單", "黃老師 老師", "S1001", "陳小美", "S1002", "<b>李家傑</b>", "最後活動"})
     EXPECT_NE(list.find(has), std::string::npos) << has << " in:\n" << list;
-  EXPECT_EQ(browser.Count("b"), 0u) << "a name's markup is shown as text, never run";
-  EXPECT_TRUE(browser.Screenshot(shots + "/class-list.png"));
+  EXPECT_EQ(browser->Count("b"), 0u) << "a name's markup is shown as text, never run";
+  EXPECT_TRUE(browser->Screenshot(shots + "/class-list.png"));
 
   // The session cookie is out of the page's reach and stays on this site.
   bool sawCookie = false;
-  for (const auto& c : browser.Cookies())
+  for (const auto& c : browser->Cookies())
     if (c["name"] == "ds_teacher") {
       sawCookie = true;
       EXPECT_TRUE(c["httpOnly"].get<bool>());
@@ -99,29 +103,29 @@ TEST_F(TeacherPagesTest, ATeacherLogsInAndSeesTheClassAndEachStudent) {
   EXPECT_TRUE(sawCookie);
 
   // A student's page: games by name, levels, stars, the chart, the detail in words.
-  browser.Click(browser.Find("a[href='/teacher/student?id=S1001']"));
-  const std::string amy = browser.PageText();
+  browser->Click(browser->Find("a[href='/teacher/student?id=S1001']"));
+  const std::string amy = browser->PageText();
   for (const char* has : {"陳小美（S1001）", "我要刷牙（步驟排序）", "唔該有落", "刷牙用品大搜查", "容易", "困難", "第 1 關",
                           "次序錯了的步驟：第 2 步、第 3 步。", "第 2 格放了第 3 步：錯誤", "所有步驟次序正確。",
                           "目的地 2，在地點 3 落車：錯誤", "35.5"})
     EXPECT_NE(amy.find(has), std::string::npos) << has << " in:\n" << amy;
-  EXPECT_EQ(browser.Count("svg.chart"), 1u);
-  EXPECT_EQ(browser.Count("svg.chart g.series"), 4u) << "a line per game played";
-  EXPECT_TRUE(browser.Screenshot(shots + "/student.png"));
+  EXPECT_EQ(browser->Count("svg.chart"), 1u);
+  EXPECT_EQ(browser->Count("svg.chart g.series"), 4u) << "a line per game played";
+  EXPECT_TRUE(browser->Screenshot(shots + "/student.png"));
 
   // Refused and doubtful records.
-  browser.Go(base + "/teacher/doubtful");
-  const std::string doubtful = browser.PageText();
+  browser->Go(base + "/teacher/doubtful");
+  const std::string doubtful = browser->PageText();
   for (const char* has : {"G99,S1001,0,1,2,0:1:T", "未知的遊戲編號", "G04,S9999,0,1,2,0:0:T", "沒有這個學生編號的帳戶",
                           "被拒絕的紀錄", "欄位「data」含有逗號"})
     EXPECT_NE(doubtful.find(has), std::string::npos) << has << " in:\n" << doubtful;
-  EXPECT_TRUE(browser.Screenshot(shots + "/doubtful.png"));
+  EXPECT_TRUE(browser->Screenshot(shots + "/doubtful.png"));
 }
 
 TEST_F(TeacherPagesTest, TheCsvHoldsTheSameRowsAsTheRecordsListAndNeedsASession) {
   LogIn("Teacher-Pass-77");
   std::string token;
-  for (const auto& c : browser.Cookies())
+  for (const auto& c : browser->Cookies())
     if (c["name"] == "ds_teacher") token = c["value"];
   ASSERT_FALSE(token.empty());
   const PlainHttp csv = PlainHttp::Send(Port(), "GET", "/teacher/records.csv", "", "Cookie: ds_teacher=" + token + "\r\n");
@@ -142,9 +146,9 @@ TEST_F(TeacherPagesTest, TheCsvHoldsTheSameRowsAsTheRecordsListAndNeedsASession)
     EXPECT_NE(none.headers.find("Location: /teacher/login"), std::string::npos) << none.headers;
     EXPECT_EQ(none.body.find("G01"), std::string::npos);
   }
-  browser.Go(base + "/teacher/");
-  browser.Click(browser.Find("header button"));
-  EXPECT_EQ(browser.Url(), base + "/teacher/login");
+  browser->Go(base + "/teacher/");
+  browser->Click(browser->Find("header button"));
+  EXPECT_EQ(browser->Url(), base + "/teacher/login");
   EXPECT_EQ(PlainHttp::Send(Port(), "GET", "/teacher/", "", "Cookie: ds_teacher=" + token + "\r\n").status, 303)
       << "the session ended with the logout";
 }

@@ -43,8 +43,12 @@ class WebDriver {
   using json = nlohmann::json;
   static bool Available() { return access("/usr/bin/chromedriver", X_OK) == 0 && access("/usr/bin/chromium", X_OK) == 0; }
 
-  // Starts chromedriver and a headless browser with a profile under `dir`.
+  // Starts chromedriver and a headless browser with a profile of its own;
+  // `dir` holds the driver's output.
   bool Start(const std::string& dir) {
+    char tmpl[] = "/tmp/ds-browser-XXXXXX";
+    if (!mkdtemp(tmpl)) return false;
+    profile_ = tmpl;
     port_ = ClosedPort();
     driver_ = std::make_unique<ChildProcess>();
     if (!driver_->Start({"/usr/bin/chromedriver", "--port=" + std::to_string(port_), "--allowed-ips=127.0.0.1"}, dir))
@@ -52,7 +56,7 @@ class WebDriver {
     for (int i = 0; i < 200 && PlainHttp::Send(port_, "GET", "/status").status != 200; ++i)
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
     json args = {"--headless=new", "--disable-gpu", "--disable-dev-shm-usage", "--window-size=1280,1000", "--no-first-run",
-                 "--user-data-dir=" + dir + "/browser-profile", "--lang=zh-HK"};
+                 "--user-data-dir=" + profile_, "--lang=zh-HK"};
     if (geteuid() == 0) args.push_back("--no-sandbox");  // the sandbox refuses to run as root
     const json caps = {{"capabilities",
                         {{"alwaysMatch",
@@ -66,8 +70,18 @@ class WebDriver {
     session_ = r["sessionId"];
     return true;
   }
+  // Closes the browser, then the driver, then removes the profile.
   ~WebDriver() {
     if (!session_.empty()) PlainHttp::Send(port_, "DELETE", "/session/" + session_);
+    if (driver_) {
+      driver_->Signal(SIGTERM);
+      driver_->Wait(20);
+    }
+    std::error_code ec;
+    for (int i = 0; i < 50 && !profile_.empty() && std::filesystem::exists(profile_); ++i) {
+      std::filesystem::remove_all(profile_, ec);  // the browser's last writes may still be landing
+      if (ec) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
   }
   const std::string& Error() const { return error_; }
 
@@ -133,7 +147,7 @@ class WebDriver {
   }
   int port_ = 0;
   std::unique_ptr<ChildProcess> driver_;
-  std::string session_, error_;
+  std::string session_, error_, profile_;
 };
 
 }  // namespace dstest
