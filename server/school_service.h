@@ -15,6 +15,9 @@
 namespace dsserver {
 
 struct Reply {
+  Reply(int s = 200, std::string b = {}, std::string o = {}, std::string type = {},
+        std::vector<std::pair<std::string, std::string>> h = {})
+      : status(s), body(std::move(b)), outcome(std::move(o)), contentType(std::move(type)), headers(std::move(h)) {}
   int status = 200;
   std::string body;
   // For the request log: what happened, never a field's value.

@@ -149,7 +149,9 @@ TEST_F(SchoolServiceTest, RecordsAreStoredAsReceivedAndListedOldestFirst) {
   Reopen();  // acknowledged means committed
   EXPECT_EQ(*db->Records(), sent);
   EXPECT_EQ((*db->Records())[1].Line(), "G01,,1,0,3.2,");
-  if (!dstest::UsePostgres()) EXPECT_EQ(static_cast<SqliteDatabase&>(*db).JournalMode(), "wal");
+  if (!dstest::UsePostgres()) {
+    EXPECT_EQ(static_cast<SqliteDatabase&>(*db).JournalMode(), "wal");
+  }
 }
 
 TEST_F(SchoolServiceTest, AnIdempotencyKeyStoresARecordOnce) {
