@@ -19,7 +19,12 @@ constexpr const char* kOk = "Canvas/Gameplay/OkButton";
 Game& G() { return *GOGameController::Instance->GetOffGameController.Get(); }
 std::string InWindow() { return G().currentAns ? G().currentAns->GetComponent<SceneryDisplay>()->sceneryName : ""; }
 float X(const ds::Ref<ds::Object>& o) { return o->transform().localPosition().x; }
-std::string Label(const std::string& path) { return ds::Find(path)->GetComponent<ds::Text>()->text; }
+// The label at a path under the canvas, shown or not.
+std::string Label(const std::string& path) {
+  ds::Object* o = ds::Find("Canvas")->FindChild(path.substr(std::string("Canvas/").size()));
+  EXPECT_NE(o, nullptr) << path;
+  return o ? o->GetComponent<ds::Text>()->text : "";
+}
 
 class GetOffTest : public QaGameTest {
  protected:
@@ -111,14 +116,17 @@ TEST_F(GetOffTest, EntriesNamePictureThenPlaceAndTheTimeIsTheLastQuestionsTrunca
   Play(true);
   WaitFor("學校");
   Answer();  // right
+  EXPECT_EQ(G().log, "1:1:T|");
   EXPECT_EQ(Label("Canvas/Result/NextButton/Label"), "下一題") << "not yet: questions are left";
   ASSERT_EQ(G().state, Game::State::Playing);
   EXPECT_EQ(InWindow(), "學校") << "a new question starts with the picture in the window";
   Wait(0.4);
   Tap(kOk);  // wrong: 學校 (1) for 公園 (4)
   Step();
-  EXPECT_EQ(ds::Find("Canvas/Compare/Chosen")->GetComponent<SceneryDisplay>()->sceneryName, "學校");
-  EXPECT_EQ(ds::Find("Canvas/Compare/Asked")->GetComponent<SceneryDisplay>()->sceneryName, "公園");
+  ASSERT_EQ(G().state, Game::State::End);
+  // (A place display takes its place's name when it first shows.)
+  EXPECT_EQ(G().finalAnswerObj->GetComponent<SceneryDisplay>()->sceneryName, "學校");
+  EXPECT_EQ(G().endQuestionObj->GetComponent<SceneryDisplay>()->sceneryName, "公園");
   Tap("Canvas/Compare/ConfirmButton");
   Step();
   EXPECT_EQ(Label("Canvas/Result/Remark"), "繼續努力，坐車記得叫落車!");
