@@ -8,7 +8,7 @@ namespace app {
 const char* UsageText() {
   return "usage: dailysteps [--server URL] [--data-dir DIR] [--content DIR] [--size WxH] [--fullscreen]\n"
          "                  [--scene NAME] [--log FILE] [--headless --script FILE] [--check-content]\n"
-         "                  [--version] [--help]\n";
+         "                  [--script FILE --check-records RECORDS] [--version] [--help]\n";
 }
 
 namespace {
@@ -44,6 +44,7 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
     else if (a == "--scene") { if (!value(o.scene)) return std::nullopt; }
     else if (a == "--log") { if (!value(o.logFile)) return std::nullopt; }
     else if (a == "--script") { if (!value(o.script)) return std::nullopt; }
+    else if (a == "--check-records") { if (!value(o.checkRecords)) return std::nullopt; }
     else if (a == "--size") {
       std::string s;
       if (!value(s)) return std::nullopt;
@@ -63,7 +64,11 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
       return std::nullopt;
     }
   }
-  if (!o.script.empty() && !o.headless) {
+  if (!o.checkRecords.empty() && (o.script.empty() || o.headless)) {
+    error = "--check-records needs --script FILE and no --headless";
+    return std::nullopt;
+  }
+  if (!o.script.empty() && !o.headless && o.checkRecords.empty()) {
     error = "--script runs only with --headless";
     return std::nullopt;
   }

@@ -16,6 +16,7 @@ struct Options {
   std::string logFile;     // --log FILE
   bool headless = false;
   std::string script;      // --script FILE
+  std::string checkRecords;  // --check-records FILE: the script's record expectations against FILE's lines
   bool checkContent = false;
   bool version = false;
   bool help = false;

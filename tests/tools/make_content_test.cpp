@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -184,6 +185,29 @@ TEST_F(MakeContentTest, BrokenGameSourceIsRefusedWithItsFileAndPlace) {
     EXPECT_NE(ReadFile(log).find(c.message), std::string::npos) << ReadFile(log);
     ++index;
   }
+}
+
+// Every word a child sees is Chinese: no text drawn into a picture or read
+// out from the sources holds a Latin letter (the splash once said
+// "DailySteps").
+TEST(ContentSources, TextsAChildSeesHoldNoLatinLetters) {
+  const std::regex shown(R"re("(text|caption|title|rule|Resultmsg)"\s*:\s*"([^"]*)")re");
+  const std::regex latin("[A-Za-z]");
+  std::vector<fs::path> sources = {kRoot / "tools/sources/routines.json"};
+  if (fs::is_directory(kRoot / "tools/sources/games"))
+    for (const auto& e : fs::directory_iterator(kRoot / "tools/sources/games"))
+      if (e.path().extension() == ".json") sources.push_back(e.path());
+  int texts = 0;
+  for (const fs::path& file : sources) {
+    const std::string data = ReadFile(file);
+    for (auto it = std::sregex_iterator(data.begin(), data.end(), shown); it != std::sregex_iterator(); ++it) {
+      const std::string text = (*it)[2];
+      if (!text.empty() && text[0] == '/') continue;  // the font files, by path
+      ++texts;
+      EXPECT_FALSE(std::regex_search(text, latin)) << file.filename() << ": " << (*it)[1] << " '" << text << "'";
+    }
+  }
+  EXPECT_GT(texts, 60);
 }
 
 }  // namespace
