@@ -12,6 +12,26 @@
 
 namespace {
 using T = ChangeShoesGameController;
+
+void Check(const T& g, ds::Validation& v) {
+  for (int i = 0; i < 2; ++i) {
+    ds::Object* holder = g.levelObj ? g.levelObj->GetChild(i) : nullptr;
+    const LevelInfo* info = holder ? holder->GetComponent<LevelInfo>() : nullptr;
+    if (!info || !info->level)
+      v.Error("levelObj", std::string("no ") + (i == 0 ? "easy" : "hard") + " level (child " + std::to_string(i) +
+                              " with a LevelInfo naming a level)");
+  }
+  if (!g.questionObj || g.questionObj->tag != "Question") v.Error("questionObj", "the girls' parent must be tagged 'Question'");
+  if (!qa::TreeHasObject(g, ChangeShoesGameDragHandler::kDragLayer))
+    v.Error("", std::string("no drag layer '") + ChangeShoesGameDragHandler::kDragLayer + "' in the scene");
+  if (auto f = qa::TemplateFault(g.girlPrefab, "", {"GirlDisplay", "ChangeShoesGameDropHandler"}, {}); !f.empty())
+    v.Error("girlPrefab", f);
+  if (auto f = qa::TemplateFault(g.shoePrefab, "Shoe", {"ShoeDisplay", "ChangeShoesGameDragHandler", "CanvasGroup"}, {});
+      !f.empty())
+    v.Error("shoePrefab", f);
+  if (!g.resultBoxObj || !g.resultBoxObj->parent()) v.Error("resultBoxObj", "needs a parent: the star panel");
+}
+
 const auto reg = [] {
   ds::Register<T> r("ChangeShoesGameController");
   qa::QuestionGame::RegisterFrame(r);
@@ -30,7 +50,8 @@ const auto reg = [] {
       .Field("resultText", &T::resultText)
       .Method("ConfirmAnswer", &T::ConfirmAnswer)
       .Method("Confirm", &T::Confirm)
-      .Method("EndLevel", &T::EndLevel);
+      .Method("EndLevel", &T::EndLevel)
+      .Validate(Check);
   return 0;
 }();
 
