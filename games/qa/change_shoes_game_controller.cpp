@@ -240,9 +240,10 @@ void ChangeShoesGameController::LoadStar(bool isCorrect) {
 
 void ChangeShoesGameController::LoadResult() {
   if (!resultText) return;
-  const std::string shown =
-      starCount > 0 ? shell::ReplaceAll(kStars, "{0}", shell::CountText(starCount)) : std::string(kTryAgain);
-  if (resultText->text != shown) resultText->text = shown;
+  // Built once: the result screen repeats this every frame.
+  if (shownResult_.empty())
+    shownResult_ = starCount > 0 ? shell::ReplaceAll(kStars, "{0}", shell::CountText(starCount)) : kTryAgain;
+  if (resultText->text != shownResult_) resultText->text = shownResult_;
 }
 
 void ChangeShoesGameController::UIController() {
