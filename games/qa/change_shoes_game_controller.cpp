@@ -257,6 +257,7 @@ void ChangeShoesGameController::UIController() {
       qa::Show(gamePlayObj, true);
       break;
     case State::End:
+      qa::Freeze(questionObj);  // graded: the shoes stay where they were graded
       qa::ShowObjectOf(okButton.Get(), false);
       qa::Show(answerObj, false);
       Show(ParentOf(resultBoxObj), true);

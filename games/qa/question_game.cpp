@@ -1,6 +1,7 @@
 #include "games/qa/question_game.h"
 
 #include "platform/ui/button.h"
+#include "platform/ui/canvas_group.h"
 #include "platform/ui/sprite.h"
 #include "platform/ui/text.h"
 #include "shell/scene_helper.h"
@@ -34,6 +35,10 @@ void Show(const ds::Ref<ds::Object>& o, bool on) {
 
 void ShowObjectOf(const ds::Component* c, bool on) {
   if (c && c->gameObject()->activeSelf() != on) c->gameObject()->SetActive(on);
+}
+
+void Freeze(const ds::Ref<ds::Object>& o) {
+  if (auto* group = o ? o->GetComponent<ds::CanvasGroup>() : nullptr) group->blocksRaycasts = false;
 }
 
 bool Shown(const ds::Ref<ds::Object>& o) { return o && o->activeSelf(); }

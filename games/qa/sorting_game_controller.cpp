@@ -234,6 +234,7 @@ void SortingGameController::UIController() {
       time = ds::Time::time;
       break;
     case State::Result:
+      qa::Freeze(answerFieldsUI);  // the answer line must read what was graded
       qa::Show(starUI, true);
       qa::ShowObjectOf(nextButton.Get(), true);
       qa::Show(itemFieldsUI, false);
