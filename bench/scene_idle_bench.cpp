@@ -98,6 +98,19 @@ const Screen kScreens[] = {
      "drag \"Canvas/Main Game/ItemFields/r1_s7\" \"Canvas/Main Game/AnswerFields/Block4\"\n"
      "frames 2\nclick \"Canvas/Main Game/OkButton\"\nwait 0.5\n"
      "click \"Canvas/Main Game/NextButton\"\nwait 1\n"},
+    {"FindTreasure", "Playing", "click Canvas/IntroScreen/StartBtn\nwait 1\n"},
+    {"FindTreasure", "Result",
+     "click Canvas/IntroScreen/StartBtn\nframes 2\nclick-text 牙刷\nclick-text 足球\nclick-text 牙膏\n"
+     "click-text 毛巾\nclick-text 完成\nwait 1\n"},
+    {"FindTreasure", "End",
+     "click Canvas/IntroScreen/StartBtn\nframes 2\nclick-text 牙刷\nclick-text 足球\nclick-text 牙膏\n"
+     "click-text 毛巾\nclick-text 完成\nframes 2\nclick-text 下一步\nwait 1\n"},
+    {"FindTreasure_1", "Playing", "click Canvas/IntroScreen/StartBtn\nwait 1\n"},
+    {"ToiletGame", "Playing",
+     "click Canvas/IntroScreen/StartBtn\nframes 2\ndrag-text-to 小美 740 170\ndrag-text-to 小明 -740 170\nwait 1\n"},
+    {"ToiletGame", "End",
+     "click Canvas/IntroScreen/StartBtn\nframes 2\ndrag-text-to 小美 740 170\ndrag-text-to 小明 -740 170\n"
+     "drag-text-to 小欣 740 170\ndrag-text-to 小強 -740 170\nclick-text 完成\nwait 4\n"},
 };
 
 void Frames(int n) {
