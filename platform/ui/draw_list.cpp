@@ -8,11 +8,12 @@
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/input_field.h"
+#include "platform/ui/offscreen_surface.h"
 
 namespace ds {
 namespace {
 
-enum Kind : uint8_t { kNone = 0, kCanvas = 1, kGroup = 2, kGraphic = 4, kInputField = 8, kKnown = 128 };
+enum Kind : uint8_t { kNone = 0, kCanvas = 1, kGroup = 2, kGraphic = 4, kInputField = 8, kSurface = 16, kKnown = 128 };
 
 struct FieldEntry {
   InputField* field;
@@ -40,6 +41,7 @@ uint8_t Classify(const Component* c) {
   if (dynamic_cast<const CanvasGroup*>(c)) k |= kGroup;
   if (dynamic_cast<const Graphic*>(c)) k |= kGraphic;
   if (dynamic_cast<const InputField*>(c)) k |= kInputField;
+  if (dynamic_cast<const OffscreenSurface*>(c)) k |= kSurface;
   return k;
 }
 
@@ -61,7 +63,7 @@ struct Walk {
   bool inCanvas = false;
 };
 
-void Visit(const Object* o, Walk w) {
+void Visit(const Object* o, Walk w, std::vector<DrawItem>& items, const Object* surface) {
   if (!o->activeSelf() || o->IsDestroyed()) return;
   State& s = S();
   const auto& comps = o->components();
@@ -71,6 +73,7 @@ void Visit(const Object* o, Walk w) {
     if (c->IsDestroyed()) continue;
     const uint8_t k = KindOf(c);
     here |= k;
+    if ((k & kSurface) && o != surface) return;  // drawn by its owner
     if (k & kCanvas) {
       const auto* cv = static_cast<const Canvas*>(c);
       if (!cv->enabled()) return;
@@ -90,12 +93,12 @@ void Visit(const Object* o, Walk w) {
       const uint8_t k = KindOf(c);
       if (k & kGraphic) {
         auto* g = static_cast<Graphic*>(c);
-        s.items.push_back({g, w.alpha, w.alpha * g->color.a, w.layer, s.order++, w.blocks});
+        items.push_back({g, w.alpha, w.alpha * g->color.a, w.layer, s.order++, w.blocks});
       }
-      if (k & kInputField) s.fieldEntries.push_back({static_cast<InputField*>(c), w.layer, s.order++});
+      if ((k & kInputField) && !surface) s.fieldEntries.push_back({static_cast<InputField*>(c), w.layer, s.order++});
     }
   }
-  for (const auto& ch : o->children()) Visit(ch.get(), w);
+  for (const auto& ch : o->children()) Visit(ch.get(), w, items, surface);
 }
 
 template <class T>
@@ -111,13 +114,27 @@ void DrawList::Build() {
   s.fieldEntries.clear();
   s.fields.clear();
   s.order = 0;
-  for (const auto& r : World::Get().roots()) Visit(r.get(), Walk{});
+  for (const auto& r : World::Get().roots()) Visit(r.get(), Walk{}, s.items, nullptr);
   // std::sort needs no scratch memory; the keys are unique, so it is stable.
   if (!std::is_sorted(s.items.begin(), s.items.end(), ByLayerThenOrder<DrawItem>))
     std::sort(s.items.begin(), s.items.end(), ByLayerThenOrder<DrawItem>);
   if (!std::is_sorted(s.fieldEntries.begin(), s.fieldEntries.end(), ByLayerThenOrder<FieldEntry>))
     std::sort(s.fieldEntries.begin(), s.fieldEntries.end(), ByLayerThenOrder<FieldEntry>);
   for (const auto& e : s.fieldEntries) s.fields.push_back(e.field);
+}
+
+void DrawList::BuildSurface(const Object* surface, std::vector<DrawItem>& out) {
+  out.clear();
+  if (!surface) return;
+  State& s = S();
+  const uint32_t keep = s.order;
+  s.order = 0;
+  Walk w;
+  w.inCanvas = true;  // the surface is its own canvas
+  Visit(surface, w, out, surface);
+  s.order = keep;
+  if (!std::is_sorted(out.begin(), out.end(), ByLayerThenOrder<DrawItem>))
+    std::sort(out.begin(), out.end(), ByLayerThenOrder<DrawItem>);
 }
 
 const std::vector<DrawItem>& DrawList::Items() { return S().items; }
