@@ -8,6 +8,7 @@ namespace app {
 const char* UsageText() {
   return "usage: dailysteps [--server URL] [--data-dir DIR] [--content DIR] [--size WxH] [--fullscreen]\n"
          "                  [--scene NAME] [--log FILE] [--headless --script FILE] [--check-content]\n"
+         "                  [--camera N|FILE]\n"
          "                  [--version] [--help]\n";
 }
 
@@ -44,6 +45,7 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
     else if (a == "--scene") { if (!value(o.scene)) return std::nullopt; }
     else if (a == "--log") { if (!value(o.logFile)) return std::nullopt; }
     else if (a == "--script") { if (!value(o.script)) return std::nullopt; }
+    else if (a == "--camera") { if (!value(o.camera)) return std::nullopt; }
     else if (a == "--size") {
       std::string s;
       if (!value(s)) return std::nullopt;

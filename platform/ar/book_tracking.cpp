@@ -202,7 +202,8 @@ void BookTracking::StepSimulated() {
       continue;
     }
     const Vector2 cam = kSimulatedCamera;
-    const float k = std::min(0.85f * cam.y / t->size.y, (count == 2 ? 0.46f : 0.9f) * cam.x / t->size.x);
+    // Within the part of the picture that a wide screen shows (it crops a 4:3 camera).
+    const float k = std::min(0.66f * cam.y / t->size.y, (count == 2 ? 0.46f : 0.9f) * cam.x / t->size.x);
     const float cx = count == 2 ? cam.x * (slot == 0 ? 0.25f : 0.75f) : cam.x / 2;
     Homography h;
     h.m[0] = k;

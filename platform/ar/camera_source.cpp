@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <vector>
 
+#include <opencv2/core/utils/logger.hpp>
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/videoio.hpp>
 
@@ -66,7 +67,16 @@ class PictureFolderCamera : public CameraSource {
 
 std::unique_ptr<CameraSource> CameraSource::Open(const std::string& spec, std::string& error) {
   namespace fs = std::filesystem;
+  // The library's own warnings would only repeat what `error` says.
+  cv::utils::logging::setLogLevel(cv::utils::logging::LOG_LEVEL_SILENT);
   if (AllDigits(spec)) {
+#ifdef __linux__
+    std::error_code missing;
+    if (!fs::exists("/dev/video" + spec, missing)) {
+      error = "no camera " + spec;
+      return nullptr;
+    }
+#endif
     cv::VideoCapture cap;
     if (!cap.open(std::stoi(spec), cv::CAP_ANY) || !cap.isOpened()) {
       error = "no camera " + spec;

@@ -3,6 +3,7 @@
 #include "platform/ar/book_tracking.h"
 #include "platform/ar/box_collider.h"
 #include "platform/ar/skinned_mesh_renderer.h"
+#include "platform/core/log.h"
 #include "platform/core/object.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"
@@ -48,6 +49,9 @@ void ImageTarget::SetFound(bool on) {
   found_ = on;
   missed = 0;
   Switch(gameObject(), on);
+  // Transitions only, so a page in view logs nothing frame after frame.
+  if (on || seen_) Debug::Log("book: " + gameObject()->name + (on ? " recognised" : " lost"));
+  seen_ = seen_ || on;
 }
 
 }  // namespace ds

@@ -35,6 +35,7 @@ class ImageTarget : public OffscreenSurface {
 
  private:
   bool found_ = true;  // so the first SetFound(false) switches everything off
+  bool seen_ = false;
   Homography pose_;
 };
 
