@@ -5,20 +5,97 @@
 #include <algorithm>
 #include <cmath>
 
+#include <opencv2/imgproc.hpp>
+
 #include "platform/ar/book_tracking.h"
 #include "platform/ar/image_target.h"
 #include "platform/backend/sdl/painter.h"
 #include "platform/core/asset.h"
 #include "platform/core/object.h"
+#include "platform/ui/graphic.h"
 #include "platform/ui/screen.h"
 #include "platform/ui/sprite.h"
 
 namespace ds {
 
-PagePainter::PagePainter(SDL_Renderer* renderer) : renderer_(renderer) {}
+PagePainter::PagePainter(SDL_Renderer* renderer) : renderer_(renderer) {
+  SDL_RendererInfo info;
+  software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
+void PagePainter::WarpOnCpu(const ImageTarget& t, Page& page, float px, float texW, float texH) {
+  // The software renderer fills triangles a pixel at a time; the library's
+  // perspective warp of the page texture is several times faster.
+  BookTracking& bt = BookTracking::Get();
+  const int tw = static_cast<int>(std::lround(texW)), th = static_cast<int>(std::lround(texH));
+  if (tw <= 0 || th <= 0) return;
+  pixels_.create(th, tw, CV_8UC4);
+  SDL_SetRenderTarget(renderer_, page.texture);
+  const SDL_Rect all{0, 0, tw, th};
+  const bool read = SDL_RenderReadPixels(renderer_, &all, SDL_PIXELFORMAT_ARGB8888, pixels_.data,
+                                         static_cast<int>(pixels_.step[0])) == 0;
+  SDL_SetRenderTarget(renderer_, nullptr);
+  if (!read) return;
+  // Texture pixels -> page units -> camera pixels -> screen pixels (y down).
+  const Vector2 cam = bt.cameraSize();
+  const float w = static_cast<float>(Screen::width), h = static_cast<float>(Screen::height);
+  const float k = std::max(w / cam.x, h / cam.y);
+  Homography fromTex, toScreen;
+  fromTex.m[0] = 1 / px;
+  fromTex.m[2] = -t.size.x / 2;
+  fromTex.m[4] = -1 / px;
+  fromTex.m[5] = t.size.y / 2;
+  toScreen.m[0] = k;
+  toScreen.m[2] = (w - cam.x * k) / 2;
+  toScreen.m[4] = k;
+  toScreen.m[5] = (h - cam.y * k) / 2;
+  const Homography full = toScreen * t.pose() * fromTex;
+  float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+  for (Vector2 c : {Vector2{0, 0}, Vector2{texW, 0}, Vector2{texW, texH}, Vector2{0, texH}}) {
+    const Vector2 s = full.Apply(c);
+    x0 = std::min(x0, s.x);
+    y0 = std::min(y0, s.y);
+    x1 = std::max(x1, s.x);
+    y1 = std::max(y1, s.y);
+  }
+  const cv::Rect roi = cv::Rect(cv::Point(static_cast<int>(std::floor(x0)), static_cast<int>(std::floor(y0))),
+                                cv::Point(static_cast<int>(std::ceil(x1)) + 1, static_cast<int>(std::ceil(y1)) + 1)) &
+                       cv::Rect(0, 0, Screen::width, Screen::height);
+  if (roi.width <= 0 || roi.height <= 0) return;
+  Homography shift;
+  shift.m[2] = -roi.x;
+  shift.m[5] = -roi.y;
+  const Homography m = shift * full;
+  cv::warpPerspective(pixels_, warped_, cv::Matx33d(m.m), roi.size(), cv::INTER_LINEAR, cv::BORDER_CONSTANT,
+                      cv::Scalar(0, 0, 0, 0));
+  // The texture was drawn onto clear black, so its colours are multiplied by
+  // their alpha; blending onto the screen wants them plain.
+  for (int y = 0; y < warped_.rows; ++y) {
+    auto* row = warped_.ptr<uint8_t>(y);
+    for (int x = 0; x < warped_.cols; ++x) {
+      uint8_t* p = row + 4 * x;
+      const int a = p[3];
+      if (a == 0 || a == 255) continue;
+      for (int c = 0; c < 3; ++c) p[c] = static_cast<uint8_t>(std::min(255, p[c] * 255 / a));
+    }
+  }
+  if (!screenPart_ || partW_ < roi.width || partH_ < roi.height) {
+    if (screenPart_) SDL_DestroyTexture(screenPart_);
+    partW_ = std::max(partW_, roi.width);
+    partH_ = std::max(partH_, roi.height);
+    screenPart_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, partW_, partH_);
+  }
+  if (!screenPart_) return;
+  const SDL_Rect part{0, 0, roi.width, roi.height};
+  SDL_UpdateTexture(screenPart_, &part, warped_.data, static_cast<int>(warped_.step[0]));
+  SDL_SetTextureBlendMode(screenPart_, SDL_BLENDMODE_BLEND);
+  const SDL_Rect dst{roi.x, roi.y, roi.width, roi.height};
+  SDL_RenderCopy(renderer_, screenPart_, &part, &dst);
+}
 
 PagePainter::~PagePainter() {
   if (camera_) SDL_DestroyTexture(camera_);
+  if (screenPart_) SDL_DestroyTexture(screenPart_);
   for (Page& p : pages_)
     if (p.texture) SDL_DestroyTexture(p.texture);
 }
@@ -129,6 +206,10 @@ void PagePainter::DrawPage(Painter& painter, const ImageTarget& t) {
     SDL_RenderCopyF(renderer_, page.texture, &src, &dst);
     return;
   }
+  if (software_) {
+    WarpOnCpu(t, page, px, texW, texH);
+    return;
+  }
   // The texture on screen: a grid of triangles through the pose.
   constexpr int n = kMeshCells;
   vertices_.resize((n + 1) * (n + 1));
@@ -143,12 +224,39 @@ void PagePainter::DrawPage(Painter& painter, const ImageTarget& t) {
       v.color = {255, 255, 255, 255};
       v.tex_coord = {fx * uMax, fy * vMax};
     }
-  if (indices_.empty())
-    for (int j = 0; j < n; ++j)
-      for (int i = 0; i < n; ++i) {
-        const int a = j * (n + 1) + i, b = a + 1, c = a + n + 1, d = c + 1;
-        indices_.insert(indices_.end(), {a, b, d, a, d, c});
-      }
+  // Only cells under some content: the rest of the texture is clear, and
+  // the software renderer pays for every pixel a triangle covers.
+  bool used[n * n] = {};
+  const bool whole = bt.simulated() && page.picture;
+  for (const DrawItem& d : items_) {
+    const RectTransform* rt = d.graphic ? d.graphic->rectTransform() : nullptr;
+    if (!rt || d.alpha <= 0.5f / 255) continue;
+    Vector3 c[4];
+    rt->GetWorldCorners(c);
+    float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
+    for (const Vector3& p : c) {
+      x0 = std::min(x0, p.x);
+      x1 = std::max(x1, p.x);
+      y0 = std::min(y0, p.y);
+      y1 = std::max(y1, p.y);
+    }
+    // Page units -> cell columns (from the left) and rows (from the top).
+    const int i0 = std::clamp(static_cast<int>(std::floor((x0 / t.size.x + 0.5f) * n)), 0, n - 1);
+    const int i1 = std::clamp(static_cast<int>(std::floor((x1 / t.size.x + 0.5f) * n)), 0, n - 1);
+    const int j0 = std::clamp(static_cast<int>(std::floor((0.5f - y1 / t.size.y) * n)), 0, n - 1);
+    const int j1 = std::clamp(static_cast<int>(std::floor((0.5f - y0 / t.size.y) * n)), 0, n - 1);
+    if (x1 < -t.size.x / 2 || x0 > t.size.x / 2 || y1 < -t.size.y / 2 || y0 > t.size.y / 2) continue;
+    for (int j = j0; j <= j1; ++j)
+      for (int i = i0; i <= i1; ++i) used[j * n + i] = true;
+  }
+  indices_.clear();
+  for (int j = 0; j < n; ++j)
+    for (int i = 0; i < n; ++i) {
+      if (!whole && !used[j * n + i]) continue;
+      const int a = j * (n + 1) + i, b = a + 1, c = a + n + 1, d = c + 1;
+      indices_.insert(indices_.end(), {a, b, d, a, d, c});
+    }
+  if (indices_.empty()) return;
   SDL_RenderGeometry(renderer_, page.texture, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
                      static_cast<int>(indices_.size()));
 }

@@ -4,10 +4,13 @@
 // A page's content is drawn by the Painter into a texture in page units,
 // which is then drawn as a finely divided mesh of textured triangles whose
 // corners go through the page's pose, so that the perspective holds across
-// the page. With the simulated camera the page picture itself is drawn under
+// the page; with the software renderer, whose triangles are slow, the
+// texture is read back and warped by the tracking library instead. With the simulated camera the page picture itself is drawn under
 // the content (there is no camera picture of it), on a plain table colour.
 #include <memory>
 #include <vector>
+
+#include <opencv2/core.hpp>
 
 #include "platform/ui/draw_list.h"
 
@@ -43,6 +46,7 @@ class PagePainter {
   void Camera();
   void DrawPage(Painter& painter, const ImageTarget& t);
   Page& PageFor(const ImageTarget& t, int w, int h);
+  void WarpOnCpu(const ImageTarget& t, Page& page, float px, float texW, float texH);
 
   SDL_Renderer* renderer_;
   SDL_Texture* camera_ = nullptr;
@@ -52,6 +56,10 @@ class PagePainter {
   std::vector<DrawItem> items_;
   std::vector<SDL_Vertex> vertices_;
   std::vector<int> indices_;
+  bool software_ = false;
+  cv::Mat pixels_, warped_;
+  SDL_Texture* screenPart_ = nullptr;
+  int partW_ = 0, partH_ = 0;
 };
 
 }  // namespace ds
