@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "platform/ar/book_tracking.h"
+#include "platform/backend/headless/record_expectations.h"
 #include "platform/backend/headless/runner.h"
 #include "platform/content/content.h"
 #include "platform/content/scene_dump.h"
@@ -34,7 +35,11 @@ std::string ContentDir(const Options& o) {
 bool Setup(const Options& o) {
   if (!o.logFile.empty() && !ds::Debug::OpenFile(o.logFile))
     std::cerr << "dailysteps: cannot write the log file " << o.logFile << "\n";
+  // Every launch deals differently; the seed is logged so a run can be
+  // replayed with a playscript's `seed N`, which reseeds.
+  ds::Debug::Log("Random: seed " + std::to_string(ds::Random::SeedFromSystem()));
   if (!o.dataDir.empty()) ds::DataDir::Set(o.dataDir);
+  if (std::string why; !ds::DataDir::Prepare(why)) ds::Debug::Log("DataDir: " + why);
   ds::Settings::Open(ds::DataDir::Get());
   shell::ServerConfig::SetBaseUrl(o.server);  // empty: DAILYSTEPS_SERVER, then the default
   if (!ds::Content::Install(ContentDir(o))) {
@@ -71,18 +76,30 @@ bool LoadFirstScene(const Options& o) {
   return true;
 }
 
-int RunHeadless(const Options& o) {
-  std::ifstream in(o.script, std::ios::binary);
+int LoadScript(const std::string& file, ds::Playscript& script) {
+  std::ifstream in(file, std::ios::binary);
   if (!in) {
-    std::cerr << "dailysteps: cannot read the script " << o.script << "\n";
+    std::cerr << "dailysteps: cannot read the script " << file << "\n";
     return 2;
   }
   std::stringstream text;
   text << in.rdbuf();
   std::vector<std::string> errors;
-  const ds::Playscript script = ds::Playscript::Parse(o.script, text.str(), errors);
+  script = ds::Playscript::Parse(file, text.str(), errors);
   for (const auto& e : errors) std::cerr << e << "\n";
-  if (!errors.empty()) return 1;
+  return errors.empty() ? 0 : 1;
+}
+
+int RunHeadless(const Options& o) {
+  ds::Playscript script;
+  if (const int rc = LoadScript(o.script, script); rc != 0) return rc;
+  // A bad line (`wait 1e12`, a typo) is reported before anything runs.
+  const std::vector<std::string> bad = ds::Runner::Check(script);
+  for (const auto& e : bad) std::cout << e << "\n";
+  if (!bad.empty()) {
+    std::cout << "playscript failed: " << o.script << "\n";
+    return 1;
+  }
 
   ds::Screen::SetSize(o.sizeGiven ? o.width : 1920, o.sizeGiven ? o.height : 1080);
   if (!Setup(o) || !LoadFirstScene(o)) return 2;
@@ -94,11 +111,29 @@ int RunHeadless(const Options& o) {
   hooks.screenshot = HeadlessScreenshot;
 #endif
   const int rc = runner.Run(script);
+  // A record posted just before the end reaches the server before the app
+  // goes, so what a wrapper then reads from the server is complete.
+  if (!runner.FinishOutsideWork(40)) std::cout << "requests still under way at the end of " << o.script << "\n";
   // As on the desktop: objects go while what they use is still there, not in
   // static destruction after main, where a fault would change the exit code.
   ds::World::Get().Reset();
   ds::BookTracking::Get().CloseCamera();
   std::cout << (rc == 0 ? "playscript passed: " : "playscript failed: ") << o.script << "\n";
+  return rc;
+}
+
+int CheckRecords(const Options& o) {
+  ds::Playscript script;
+  if (LoadScript(o.script, script) != 0) return 2;
+  std::ifstream in(o.checkRecords, std::ios::binary);
+  if (!in) {
+    std::cerr << "dailysteps: cannot read the records " << o.checkRecords << "\n";
+    return 2;
+  }
+  std::vector<std::string> stored;
+  for (std::string line; std::getline(in, line);) stored.push_back(line);
+  const int rc = ds::CheckStoredRecords(script, stored, std::cout);
+  std::cout << (rc == 0 ? "stored records as expected: " : "stored records not as expected: ") << o.script << "\n";
   return rc;
 }
 

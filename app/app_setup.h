@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/options.h"
+#include "platform/backend/headless/playscript.h"
 
 namespace app {
 
@@ -18,7 +19,15 @@ bool Setup(const Options& o);
 void OpenBookCamera(const Options& o);
 // Loads --scene or scene index 0 at once.
 bool LoadFirstScene(const Options& o);
+// Reads and parses a playscript: 0, else the exit code (2 unreadable, 1 a
+// bad line), with lines on stderr.
+int LoadScript(const std::string& file, ds::Playscript& script);
 // `--headless --script FILE`: returns the process exit code.
 int RunHeadless(const Options& o);
+// `--script FILE --check-records RECORDS`: the script's expect-record and
+// expect-records lines against the stored lines in RECORDS (what
+// `dailysteps-server records` printed); 0 when all held, 1 if not, 2 when a
+// file cannot be read.
+int CheckRecords(const Options& o);
 
 }  // namespace app

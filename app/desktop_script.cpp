@@ -2,6 +2,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "app/app_setup.h"
 #include "app/desktop.h"
 #include "platform/backend/headless/runner.h"
 #include "platform/backend/sdl/desktop_window.h"
@@ -10,17 +11,14 @@
 namespace app {
 
 int RunWindowScript(const std::string& file, ds::DesktopWindow& window) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    std::cerr << "dailysteps: cannot read the script " << file << "\n";
-    return 2;
+  ds::Playscript script;
+  if (const int rc = LoadScript(file, script); rc != 0) return rc;
+  const std::vector<std::string> bad = ds::Runner::Check(script);
+  for (const auto& e : bad) std::cout << e << "\n";
+  if (!bad.empty()) {
+    std::cout << "window playscript failed: " << file << "\n";
+    return 1;
   }
-  std::stringstream text;
-  text << in.rdbuf();
-  std::vector<std::string> errors;
-  const ds::Playscript script = ds::Playscript::Parse(file, text.str(), errors);
-  for (const auto& e : errors) std::cerr << e << "\n";
-  if (!errors.empty()) return 1;
 
   bool open = true;
   std::string why;

@@ -23,6 +23,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (opts->checkContent) return ds::PrintContentCheck(app::ContentDir(*opts), std::cout);
+  if (!opts->checkRecords.empty()) return app::CheckRecords(*opts);
   if (opts->headless) return app::RunHeadless(*opts);
 #ifdef DS_HAVE_SDL
   return app::RunDesktop(*opts);

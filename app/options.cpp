@@ -8,7 +8,7 @@ namespace app {
 const char* UsageText() {
   return "usage: dailysteps [--server URL] [--data-dir DIR] [--content DIR] [--size WxH] [--fullscreen]\n"
          "                  [--scene NAME] [--log FILE] [--headless --script FILE] [--check-content]\n"
-         "                  [--camera N|FILE]\n"
+         "                  [--camera N|FILE] [--script FILE --check-records RECORDS]\n"
          "                  [--version] [--help]\n";
 }
 
@@ -46,6 +46,7 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
     else if (a == "--log") { if (!value(o.logFile)) return std::nullopt; }
     else if (a == "--script") { if (!value(o.script)) return std::nullopt; }
     else if (a == "--camera") { if (!value(o.camera)) return std::nullopt; }
+    else if (a == "--check-records") { if (!value(o.checkRecords)) return std::nullopt; }
     else if (a == "--size") {
       std::string s;
       if (!value(s)) return std::nullopt;
@@ -65,7 +66,11 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
       return std::nullopt;
     }
   }
-  if (!o.script.empty() && !o.headless) {
+  if (!o.checkRecords.empty() && (o.script.empty() || o.headless)) {
+    error = "--check-records needs --script FILE and no --headless";
+    return std::nullopt;
+  }
+  if (!o.script.empty() && !o.headless && o.checkRecords.empty()) {
     error = "--script runs only with --headless";
     return std::nullopt;
   }

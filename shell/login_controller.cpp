@@ -1,6 +1,8 @@
 #include "shell/login_controller.h"
 
 #include "platform/store/settings.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas_group.h"
 #include "platform/ui/input_field.h"
 #include "platform/ui/text.h"
 #include "shell/log_text.h"
@@ -70,6 +72,13 @@ void LoginController::UIController() {
   if (const ds::InputField* f = menu->userNameTxt.Get()) username = f->text;
   if (const ds::InputField* f = menu->passwardTxt.Get()) passward = f->text;
   if (ds::Text* t = menu->wramingTxt.Get()) t->text = warming;
+  // A login under way says so and cannot be pressed again.
+  const bool busy = RequestUnderWay();
+  if (ds::Button* b = menu->loginBtn.Get()) {
+    b->interactable = !busy;
+    if (ds::CanvasGroup* g = b->GetComponent<ds::CanvasGroup>()) g->alpha = busy ? kBusyAlpha : 1.0f;
+  }
+  if (ds::Text* t = menu->loginBtnTxt.Get()) t->text = busy ? kCaptionBusy : kCaptionIdle;
 }
 
 void LoginController::Login() {
@@ -79,6 +88,7 @@ void LoginController::Login() {
     return;
   }
   isLogin = true;
+  warming = "";  // an earlier refusal is not this attempt's answer
   StartTask(LoginProcess(++attempt_));
 }
 
@@ -134,16 +144,18 @@ ds::Task LoginController::ShowMenuWhenFree(uint64_t attempt) {
   }
 }
 
+// Both change the account and the screen: inside the menu's lock they do
+// nothing at all, so the screen never shows someone who is not logged in.
 void LoginController::GuestLogin() {
+  if (MenuController* menu = MenuController::Instate.Get(); menu && !menu->TryChangeMenuState(kMenu)) return;
   isGuest = true;
   student_id = kGuestId;
   name = kGuestName;
-  if (MenuController* menu = MenuController::Instate.Get()) menu->ChangeMenuState(kMenu);
 }
 
 void LoginController::Logout() {
+  if (MenuController* menu = MenuController::Instate.Get(); menu && !menu->TryChangeMenuState(kLogin)) return;
   ds::Settings::SetString(kAccountKey, "");
-  if (MenuController* menu = MenuController::Instate.Get()) menu->ChangeMenuState(kLogin);
   isLogin = false;
   isGuest = false;
   ++attempt_;

@@ -34,6 +34,9 @@ class LoginController : public ds::Component {
   static constexpr const char* kMessageRefused = "登入登入名稱或密碼錯誤";
   static constexpr const char* kMessageNoServer = "未能連接伺服器，請稍後再試";
   static constexpr const char* kMessageBadReply = "伺服器回覆無效";
+  static constexpr const char* kCaptionIdle = "登入";
+  static constexpr const char* kCaptionBusy = "登入中…";
+  static constexpr float kBusyAlpha = 0.5f;
   // Longer replies are no account entry (an HTML page, say).
   static constexpr size_t kMaxAccountBytes = 1024;
 

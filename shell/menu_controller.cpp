@@ -26,6 +26,8 @@ const auto reg = ds::Register<MC>("MenuController")
                      .Field("wramingTxt", &MC::wramingTxt)
                      .Field("nameTxt", &MC::nameTxt)
                      .Field("idTxt", &MC::idTxt)
+                     .Field("loginBtn", &MC::loginBtn)
+                     .Field("loginBtnTxt", &MC::loginBtnTxt)
                      .Method("ChangeMenuState", &MC::ChangeMenuState)
                      .Method("Back", &MC::Back)
                      .Method("ChangeGame", &MC::ChangeGame)
@@ -113,8 +115,9 @@ void MenuController::BuildButtons() {
 void MenuController::Update() {
   if (SubMenuBtn) SubMenuBtn->SetActive(menuState != MenuState::Login);
   const LoginController* login = loginController.Get();
-  if (nameTxt) nameTxt->text = std::string("用戶: ") + (login ? login->name : "");
-  if (idTxt) idTxt->text = std::string("學生編號: ") + (login ? login->student_id : "");
+  // Written into the labels' own storage: an idle frame allocates nothing.
+  if (nameTxt) nameTxt->text.assign("用戶: ").append(login ? login->name : "");
+  if (idTxt) idTxt->text.assign("學生編號: ").append(login ? login->student_id : "");
   if (gameTime < kClockWrap) {
     gameTime += ds::Time::deltaTime;
   } else {
@@ -124,11 +127,14 @@ void MenuController::Update() {
   }
 }
 
-void MenuController::ChangeMenuState(int i) {
-  if (gameTime < waitTime) return;
+void MenuController::ChangeMenuState(int i) { TryChangeMenuState(i); }
+
+bool MenuController::TryChangeMenuState(int i) {
+  if (!ScreenChangeFree()) return false;
   if (i >= 0 && i < kScreens) menuState = static_cast<MenuState>(i);
   FadeScreens();
   waitTime = gameTime + kLockSeconds;
+  return true;
 }
 
 void MenuController::Back() { ChangeMenuState(static_cast<int>(menuState) - 1); }
@@ -191,8 +197,16 @@ void MenuController::FadeScreens() {
   }
 }
 
+// A screen fading out takes no pointer events and no Enter: only the screen
+// being shown is pressable, wherever the two overlap.
+void MenuController::SetPressable(ds::CanvasGroup& cg, bool on) {
+  cg.blocksRaycasts = on;
+  cg.interactable = on;
+}
+
 ds::Task MenuController::FadeIn(ds::Ref<ds::CanvasGroup> cg) {
   if (!cg) co_return;
+  SetPressable(*cg, true);
   cg->gameObject()->SetActive(true);
   while (cg && cg->alpha < 1) {
     cg->alpha += kFadeRate * ds::Time::deltaTime;
@@ -203,6 +217,7 @@ ds::Task MenuController::FadeIn(ds::Ref<ds::CanvasGroup> cg) {
 }
 
 ds::Task MenuController::FadeOut(ds::Ref<ds::CanvasGroup> cg) {
+  if (cg) SetPressable(*cg, false);
   for (;;) {
     if (!cg) co_return;
     if (cg->alpha <= 0) {

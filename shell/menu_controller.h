@@ -12,6 +12,7 @@
 #include "shell/menu_choose_game_btn.h"
 
 namespace ds {
+class Button;
 class CanvasGroup;
 class InputField;
 class Text;
@@ -56,6 +57,8 @@ class MenuController : public ds::Component {
   ds::Ref<ds::Text> wramingTxt;
   ds::Ref<ds::Text> nameTxt;
   ds::Ref<ds::Text> idTxt;
+  ds::Ref<ds::Button> loginBtn;  // dimmed and dead while a login is under way
+  ds::Ref<ds::Text> loginBtnTxt;
 
   static inline MenuInstance Instate;
   static inline const std::array<std::string, 18>& gameRealid = kGameRealid;
@@ -74,6 +77,11 @@ class MenuController : public ds::Component {
   void Update() override;
 
   void ChangeMenuState(int i);
+  // The screen change, if the one-second lock allows it; true when it was
+  // taken. A button that also changes state changes it only then, so state
+  // and screen never disagree.
+  bool TryChangeMenuState(int i);
+  bool ScreenChangeFree() const { return gameTime >= waitTime; }
   void Back();
   void ChangeGame(int id);
   void ChangeGameType(int id);
@@ -92,6 +100,7 @@ class MenuController : public ds::Component {
  private:
   void BuildButtons();
   void FadeScreens();
+  static void SetPressable(ds::CanvasGroup& cg, bool on);
   ds::Task FadeIn(ds::Ref<ds::CanvasGroup> cg);
   ds::Task FadeOut(ds::Ref<ds::CanvasGroup> cg);
   bool GameChoiceOpen() const { return gameTime > waitTime; }

@@ -2,6 +2,7 @@
 
 #include "games/single/ans_drop_controller.h"
 #include "games/single/sorting_all_level.h"
+#include "platform/audio/audio_source.h"
 #include "platform/ui/sprite.h"
 #include "platform/ui/text.h"
 #include "shell/login_controller.h"
@@ -9,6 +10,7 @@
 #include "shell/game_record.h"
 #include "shell/record_text.h"
 #include "shell/scene_helper.h"
+#include "shell/sound_data.h"
 #include "shell/timer.h"
 
 namespace {
@@ -33,6 +35,9 @@ const auto reg = ds::Register<T>("AllSortingGameController")
                      .Field("StarPanel", &T::StarPanel)
                      .Field("sortingAllLevel", &T::sortingAllLevel)
                      .Field("timer", &T::timer)
+                     .Field("emptySlotHint", &T::emptySlotHint)
+                     .Field("feedback", &T::feedback)
+                     .Field("feedbackSound", &T::feedbackSound)
                      .Method("StartGame", &T::StartGame)
                      .Method("FinishGame", &T::FinishGame)
                      .Method("EndGame", &T::EndGame)
@@ -133,6 +138,11 @@ std::string AllSortingGameController::StepText(int j) const {
   return j >= 0 && j < static_cast<int>(itemTitleList.size()) ? itemTitleList[static_cast<size_t>(j)] : std::string();
 }
 
+void AllSortingGameController::Update() {
+  if (hintLeft_ > 0) hintLeft_ -= ds::Time::deltaTime;
+  UIController();
+}
+
 void AllSortingGameController::UIController() {
   if (resultTxt) resultTxt->text = msg;
   if (titleTxt) titleTxt->text = titleMsg;
@@ -142,6 +152,7 @@ void AllSortingGameController::UIController() {
   Show(MainScreen, state == State::Playing);
   Show(EndScreen, state == State::End);
   Show(ResultScreen, state == State::Result);
+  Show(emptySlotHint, hintLeft_ > 0);
 }
 
 void AllSortingGameController::StartGame() {
@@ -151,10 +162,26 @@ void AllSortingGameController::StartGame() {
 
 void AllSortingGameController::FinishGame() {
   // No slots: the routine could not be played, so there is nothing to score.
-  if (myAnsList.empty() || CheckAnsObj()) return;
+  if (myAnsList.empty()) return;
+  if (CheckAnsObj()) {
+    HintEmptySlot();
+    return;
+  }
+  // A second press in the same frame (or a bound call) scores nothing.
+  if (!finished_.First()) return;
+  hintLeft_ = 0;
   state = State::Result;
   if (timer) timer->Stop();
   Result();
+}
+
+void AllSortingGameController::HintEmptySlot() {
+  if (state != State::Playing || finished_.Done()) return;
+  hintLeft_ = kHintSeconds;
+  if (feedbackSound && feedback) {
+    feedbackSound->clip = feedback->Clip(SoundData::Type::Wrong);
+    feedbackSound->Play();
+  }
 }
 
 void AllSortingGameController::EndGame() { state = State::End; }

@@ -9,8 +9,10 @@
 #include <vector>
 
 #include "platform/core/engine.h"
+#include "shell/game_record.h"
 
 namespace ds {
+class AudioSource;
 class Text;
 struct Sprite;
 }  // namespace ds
@@ -19,6 +21,7 @@ class Timer;
 }
 class AnsDropController;
 class SceneHelper;
+struct SoundData;
 struct SortingAllLevel;
 struct SortingLevel;
 
@@ -46,6 +49,9 @@ class AllSortingGameController : public ds::Component {
   ds::Ref<ds::Object> StarPanel;
   std::shared_ptr<SortingAllLevel> sortingAllLevel;
   ds::Ref<General::Timer> timer;
+  ds::Ref<ds::Object> emptySlotHint;  // shown a moment when 完成 finds an empty slot
+  std::shared_ptr<SoundData> feedback;
+  ds::Ref<ds::AudioSource> feedbackSound;
 
   // Run time
   ds::Ref<SceneHelper> sceneHelper;
@@ -67,10 +73,11 @@ class AllSortingGameController : public ds::Component {
   static inline ds::Ref<AllSortingGameController> instate;
 
   static constexpr const char* kTryAgain = "繼續努力";
+  static constexpr float kHintSeconds = 2;
 
   void Awake() override;
   void Start() override { Initialize(); }
-  void Update() override { UIController(); }
+  void Update() override;
 
   void Initialize();
   void UIController();
@@ -90,6 +97,7 @@ class AllSortingGameController : public ds::Component {
   int Rotation() const { return rotation_; }
   // The game record handed to the context, empty until the result.
   const std::string& Record() const { return record_; }
+  bool Finished() const { return finished_.Done(); }
 
  private:
   AnsDropController* MakeCard(const std::shared_ptr<ds::Prefab>& from, const ds::Ref<ds::Object>& parent);
@@ -97,6 +105,10 @@ class AllSortingGameController : public ds::Component {
   void MakeMark(const std::shared_ptr<ds::Prefab>& from);
   void WriteRecord(const std::string& detail);
 
+  void HintEmptySlot();
+
   int rotation_ = 0;
   std::string record_;
+  shell::Once finished_;  // scoring and the record happen once per game
+  float hintLeft_ = 0;
 };

@@ -19,6 +19,7 @@ const auto reg = ds::Register<T>("AnsDropController")
                      .Field("img", &T::img)
                      .Field("sprite", &T::sprite)
                      .Field("CountingObj", &T::CountingObj)
+                     .Field("LockObj", &T::LockObj)
                      .Field("isTouch", &T::isTouch)
                      .Field("isAns", &T::isAns)
                      .Field("islock", &T::islock)
@@ -39,8 +40,13 @@ void AnsDropController::UIController() {
   const std::string number = std::to_string(id);
   if (text) text->text = number;
   if (text2) text2->text = number;
-  if (textmsg) textmsg->text = shown ? msg : std::string();
+  // Assigning into the label's own storage: no allocation once it has grown.
+  if (textmsg) {
+    if (shown) textmsg->text = msg;
+    else textmsg->text.clear();
+  }
   if (CountingObj) CountingObj->SetActive(shown);
+  if (LockObj) LockObj->SetActive(shown && islock);
   if (img) {
     img->SetEnabled(shown);
     if (shown) img->sprite = sprite;
@@ -59,10 +65,16 @@ void AnsDropController::Moving() {
   }
 }
 
+// isDrag means "a card is held now": set while held, cleared at every
+// release (a tap included) and at the end of a drag. The slot's drop comes
+// before the release, so it still sees the flag.
 void AnsDropController::NowTouch(bool t) {
   isTouch = t;
-  if (!isAns)
-    if (auto* game = AllSortingGameController::instate.Get()) game->nowNo = no;
+  if (isAns) return;
+  if (auto* game = AllSortingGameController::instate.Get()) {
+    game->nowNo = no;
+    if (!t) game->isDrag = false;
+  }
 }
 
 void AnsDropController::DropFunction() {

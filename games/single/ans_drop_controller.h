@@ -26,6 +26,7 @@ class AnsDropController : public ds::Component {
   ds::Ref<ds::Image> img;
   std::shared_ptr<ds::Sprite> sprite;  // none: an empty slot
   ds::Ref<ds::Object> CountingObj;
+  ds::Ref<ds::Object> LockObj;  // marks a slot filled for the child (easy mode)
   bool isTouch = false;
   bool isAns = false;
   bool islock = false;

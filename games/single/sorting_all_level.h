@@ -6,6 +6,14 @@
 
 #include "games/single/sorting_level.h"
 
+namespace ds {
+class Object;
+}
+
 struct SortingAllLevel {
   std::vector<std::shared_ptr<SortingLevel>> sortingLevels;
 };
+
+// The routines of the step-card game in the same scene tree as `inScene`
+// (for the content rules of the components beside it); null when none.
+const SortingAllLevel* SortingRoutinesNear(const ds::Object& inScene);

@@ -2,14 +2,33 @@
 
 #include "games/single/all_sorting_game_controller.h"
 #include "games/single/ans_drop_controller.h"
+#include "games/single/sorting_all_level.h"
 #include "platform/audio/audio_source.h"
 
 namespace {
+
+// A clip for every routine's title and for each of its steps.
+void Check(const SortingNarration& n, ds::Validation& v) {
+  const SortingAllLevel* all = SortingRoutinesNear(*n.gameObject());
+  if (!all) return;
+  const auto& levels = all->sortingLevels;
+  if (n.titles.size() < levels.size())
+    v.Error("titles", std::to_string(n.titles.size()) + " clips for " + std::to_string(levels.size()) + " routines");
+  if (n.steps.size() < levels.size())
+    v.Error("steps", std::to_string(n.steps.size()) + " lists for " + std::to_string(levels.size()) + " routines");
+  for (size_t i = 0; i < levels.size() && i < n.steps.size(); ++i)
+    if (levels[i] && n.steps[i].size() < levels[i]->sprites.size())
+      v.Error("steps[" + std::to_string(i) + "]", std::to_string(n.steps[i].size()) + " clips for the " +
+                                                      std::to_string(levels[i]->sprites.size()) + " steps of routine " +
+                                                      std::to_string(i + 1));
+}
+
 const auto reg = ds::Register<SortingNarration>("SortingNarration")
                      .Field("voice", &SortingNarration::voice)
                      .Field("titles", &SortingNarration::titles)
                      .Field("steps", &SortingNarration::steps)
-                     .Method("SpeakTitle", &SortingNarration::SpeakTitle);
+                     .Method("SpeakTitle", &SortingNarration::SpeakTitle)
+                     .Validate(Check);
 
 template <class V>
 const typename V::value_type* At(const V& list, int i) {

@@ -8,6 +8,7 @@
 #include "platform/content/content_errors.h"
 #include "platform/content/record_store.h"
 #include "platform/core/asset.h"
+#include "platform/core/component.h"
 #include "platform/core/object.h"
 #include "platform/core/prefab.h"
 
@@ -17,6 +18,32 @@ namespace {
 struct Counts {
   size_t scenes = 0, templates = 0, recordFiles = 0;
 };
+
+// Faults found by a component type's validations: "FILE: OBJECT PATH: Type.field: what".
+class ComponentValidation : public Validation {
+ public:
+  ComponentValidation(const std::string& file, const Object& obj, const TypeInfo& type)
+      : file_(file), obj_(obj), type_(type) {}
+  void Error(const std::string& field, const std::string& message) override {
+    ContentErrors::Report(Content::Shown(file_) + ": " + obj_.Path() + ": " + type_.name +
+                          (field.empty() ? "" : "." + field) + ": " + message);
+  }
+
+ private:
+  const std::string& file_;
+  const Object& obj_;
+  const TypeInfo& type_;
+};
+
+void ValidateTree(const std::string& file, const Object& obj) {
+  for (const auto& c : obj.components()) {
+    if (!c->type()) continue;
+    ComponentValidation v(file, obj, *c->type());
+    for (const TypeInfo* t = c->type(); t; t = t->base)
+      for (const auto& fn : t->validations) fn(static_cast<const Component*>(c.get()), v);
+  }
+  for (const auto& child : obj.children()) ValidateTree(file, *child);
+}
 
 // Content-relative paths of the .json files under `sub`, sorted.
 std::vector<std::string> JsonFiles(const std::string& sub) {
@@ -43,6 +70,7 @@ std::vector<std::string> Check(const std::string& dir, Counts& n) {
     std::vector<std::unique_ptr<Object>> roots;
     std::string error;
     if (!Content::BuildSceneFile(entry, roots, error)) ContentErrors::Report(error);
+    for (const auto& r : roots) ValidateTree(entry.file, *r);
     ++n.scenes;
   }
   // Templates and records already loaded by a scene were checked then.

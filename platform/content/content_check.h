@@ -1,7 +1,8 @@
 #pragma once
 // `dailysteps --check-content [--content DIR]`: loads every scene of the
 // index, every template in prefabs/ and every record in records/, and lists
-// every fault with its place. Points the content root at `dir` and starts
+// every fault with its place, also what the types' registered rules
+// (`Register<T>(...).Validate(fn)`) find in records and scene components. Points the content root at `dir` and starts
 // from empty caches (it is meant to run on its own, not inside a game).
 #include <iosfwd>
 #include <string>

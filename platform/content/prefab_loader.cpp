@@ -20,15 +20,17 @@ std::map<std::string, std::shared_ptr<Prefab>>& InProgress() {
 }
 
 // Cached templates (and records that hold them) are object trees whose
-// destructors use the ref slot table, another static. Emptying the caches
+// destructors use the ref slot table, another static, and records are
+// emptied through the type registry. Emptying the caches
 // from an exit handler registered after all three exist runs it first.
 void ReleaseAtExit() {
   static const bool once = [] {
     { Handled probe; }  // brings the slot table and its free list into being
     (void)Assets::ContentRoot();
+    (void)TypeRegistry::All();  // records are emptied through their types
     RecordStore::Clear();
     std::atexit([] {
-      RecordStore::Clear();
+      RecordStore::BreakCycles();
       Assets::Clear();
     });
     return true;

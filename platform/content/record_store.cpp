@@ -26,6 +26,7 @@ struct Built {
 struct Store {
   std::unordered_map<std::string, std::unique_ptr<RecordFile>> files;
   std::unordered_map<std::string, Built> built;  // "file#id"
+  std::vector<RecordStore::Entry> keptAside;      // dropped from the cache but still held
 };
 Store& S() {
   static Store s;
@@ -85,6 +86,31 @@ RecordFile& File(const std::string& file) {
   return rf;
 }
 
+// Faults found by a type's validations, placed like the reader's own.
+class RecordValidation : public Validation {
+ public:
+  RecordValidation(RecordReader& reader, const std::string& id, const std::string& type)
+      : reader_(reader), id_(id), type_(type) {}
+  void Error(const std::string& field, const std::string& message) override {
+    reader_.Report(id_, field.empty() ? type_ : type_ + "." + field, message);
+  }
+
+ private:
+  RecordReader& reader_;
+  const std::string& id_;
+  const std::string& type_;
+};
+
+void RunValidations(const RecordStore::Entry& entry, RecordReader& reader, const std::string& id) {
+  RecordValidation v(reader, id, entry.type->name);
+  std::shared_ptr<void> p = entry.record;
+  for (const TypeInfo* t = entry.type; t && p; t = t->base) {
+    for (const auto& fn : t->validations) fn(p.get(), v);
+    if (!t->base || !t->toBase) break;
+    p = t->toBase(p);
+  }
+}
+
 }  // namespace
 
 RecordStore::Entry RecordStore::Get(const std::string& file, const std::string& id, std::string& error) {
@@ -122,6 +148,8 @@ RecordStore::Entry RecordStore::Get(const std::string& file, const std::string& 
   // Registered before its fields are read, so records that name each other end.
   const Entry entry = b.entry;
   reader.Read(entry.record.get(), *type, j);
+  // A record in a cycle may still be incomplete here; its rules see what is read.
+  RunValidations(entry, reader, id);
   return entry;
 }
 
@@ -139,8 +167,20 @@ bool RecordStore::BuildAll(const std::string& file, std::string& error) {
 }
 
 void RecordStore::Clear() {
+  for (auto& [key, b] : S().built) {
+    if (b.entry.record && b.entry.record.use_count() > 1) S().keptAside.push_back(b.entry);
+  }
   S().built.clear();
   S().files.clear();
+}
+
+void RecordStore::BreakCycles() {
+  Clear();
+  std::vector<Entry> aside = std::move(S().keptAside);
+  S().keptAside.clear();
+  for (Entry& e : aside) {
+    if (e.type && e.type->resetRecord) e.type->resetRecord(e.record.get());
+  }
 }
 
 }  // namespace ds

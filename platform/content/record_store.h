@@ -22,7 +22,12 @@ class RecordStore {
   // Builds every record of `file` (checking); false with `error` if the file
   // cannot be read at all.
   static bool BuildAll(const std::string& file, std::string& error);
+  // Drops the cache. Records still held elsewhere (by a scene, or by each
+  // other in a cycle) are kept aside for BreakCycles.
   static void Clear();
+  // At run end: clears, then empties every record kept aside, so records
+  // that name each other are freed too.
+  static void BreakCycles();
 };
 
 }  // namespace ds

@@ -29,9 +29,18 @@ std::shared_ptr<Asset> Assets::Load(std::type_index type, const std::string& pat
   auto asset = lit->second(path, error);
   if (asset) {
     asset->path = path;
+    asset->name = Asset::StemOf(path);
     a.cache[key] = asset;
   }
   return asset;
+}
+
+std::string Asset::StemOf(const std::string& path) {
+  const auto slash = path.find_last_of('/');
+  std::string file = slash == std::string::npos ? path : path.substr(slash + 1);
+  const auto dot = file.find_last_of('.');
+  if (dot != std::string::npos && dot > 0) file.resize(dot);
+  return file;
 }
 
 void Assets::SetContentRoot(const std::string& dir) {

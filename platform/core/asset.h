@@ -10,7 +10,12 @@ namespace ds {
 
 struct Asset {
   std::string path;  // content-relative, as authored
+  // The file name without folder and last extension ("pictures/steps/r1_s2.png"
+  // -> "r1_s2"); games compare pictures by it. Set by Assets::Load.
+  std::string name;
   virtual ~Asset() = default;
+
+  static std::string StemOf(const std::string& path);
 };
 
 class Assets {

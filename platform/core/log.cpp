@@ -1,5 +1,8 @@
 #include "platform/core/log.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -47,11 +50,18 @@ void Debug::RemoveSink(int id) {
 void Debug::SetStderr(bool on) { S().toStderr = on; }
 
 bool Debug::OpenFile(const std::string& path) {
+  // The log names pupils: a new file is private. One that is there keeps
+  // its mode (it may be a terminal, a pipe, or a file shared on purpose).
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+  if (fd < 0) return false;
+  ::close(fd);
   auto f = std::make_unique<std::ofstream>(path, std::ios::app);
   if (!*f) return false;
   S().file = std::move(f);
   return true;
 }
+
+void Debug::CloseFile() { S().file.reset(); }
 
 const std::vector<std::string>& Debug::Lines() { return S().lines; }
 

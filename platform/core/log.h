@@ -15,7 +15,9 @@ class Debug {
   static int AddSink(Sink sink);
   static void RemoveSink(int id);
   static void SetStderr(bool on);
+  // Appends to `path`, made mode 0600 when it is new.
   static bool OpenFile(const std::string& path);
+  static void CloseFile();
   static const std::vector<std::string>& Lines();
   static bool Contains(std::string_view text);
   static void ClearLines();

@@ -1,5 +1,9 @@
 #include "platform/core/random.h"
 
+#include <chrono>
+#include <exception>
+#include <random>
+
 namespace ds {
 namespace {
 // splitmix64 to spread the seed, xoshiro256** for the stream: the same
@@ -17,6 +21,19 @@ uint64_t Rotl(uint64_t v, int k) { return (v << k) | (v >> (64 - k)); }
 
 void Random::InitState(uint64_t seed) {
   for (auto& s : g_state) s = SplitMix(seed);
+}
+
+uint64_t Random::SeedFromSystem() {
+  uint64_t seed = 0;
+  try {
+    std::random_device source;
+    seed = (static_cast<uint64_t>(source()) << 32) ^ source();
+  } catch (const std::exception&) {
+    seed = static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+           static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+  }
+  InitState(seed);
+  return seed;
 }
 
 uint64_t Random::NextU64() {

@@ -49,6 +49,16 @@ struct FieldInfo {
   std::function<float*(void*)> floatAt;  // 32-bit float fields: where the value lives (animation)
 };
 
+// What a registered validation reports to: one fault of the value being
+// checked, with the field it is about as a path from the type ("itemList",
+// "sortingLevels[2]", "steps[3][0]"; "" for the whole value). The checker adds
+// the file and the record id or object path.
+class Validation {
+ public:
+  virtual ~Validation() = default;
+  virtual void Error(const std::string& field, const std::string& message) = 0;
+};
+
 struct MethodInfo {
   std::string name;
   std::function<void(Component*, const MethodArg&)> call;
@@ -61,12 +71,18 @@ struct TypeInfo {
   std::function<std::unique_ptr<Component>()> create;                    // components
   std::function<std::unique_ptr<Component>(const Component&)> clone;     // components
   std::function<std::shared_ptr<void>()> createRecord;                   // records
+  std::function<void(void*)> resetRecord;  // records: back to a fresh value, dropping what it names
   std::function<bool(const Component*)> isInstance;                      // components
   const TypeInfo* base = nullptr;  // registered base, whose fields are inherited
   // Records: turns a pointer to this type into one to `base` (held as void).
   std::function<std::shared_ptr<void>(const std::shared_ptr<void>&)> toBase;
   std::vector<FieldInfo> fields;
   std::vector<MethodInfo> methods;
+  // Rules beyond each field's own type, run on a finished value: a record
+  // once it is built, a component of a scene once the scene is built (by
+  // `--check-content`). The argument is the record as this type, or the
+  // Component*.
+  std::vector<std::function<void(const void*, Validation&)>> validations;
 
   const FieldInfo* FindField(const std::string& n) const;
   const MethodInfo* FindMethod(const std::string& n) const;
@@ -125,6 +141,8 @@ class Register {
     if (kind == TypeInfo::Kind::Record) {
       if constexpr (std::is_default_constructible_v<T>)
         info_.createRecord = [] { return std::static_pointer_cast<void>(std::make_shared<T>()); };
+      if constexpr (std::is_default_constructible_v<T> && std::is_move_assignable_v<T>)
+        info_.resetRecord = [](void* p) { *static_cast<T*>(p) = T(); };
     }
     TypeRegistry::Name(info_, name);
   }
@@ -147,6 +165,18 @@ class Register {
       f.visitRefs = [member](void* o, const RefVisitor& v) { FieldCodec<M>::VisitRefs(static_cast<T*>(o)->*member, v); };
     if constexpr (std::is_same_v<M, float>) f.floatAt = [member](void* o) { return &(static_cast<T*>(o)->*member); };
     info_.fields.push_back(std::move(f));
+    return *this;
+  }
+  // A rule for finished values: `fn(const T&, ds::Validation&)` reports each
+  // fault with its field path. A type's rules and its bases' all run.
+  template <class Fn>
+  Register& Validate(Fn fn) {
+    if constexpr (std::is_base_of_v<Component, T>)
+      info_.validations.push_back([fn](const void* p, Validation& v) {
+        if (auto* t = dynamic_cast<const T*>(static_cast<const Component*>(p))) fn(*t, v);
+      });
+    else
+      info_.validations.push_back([fn](const void* p, Validation& v) { fn(*static_cast<const T*>(p), v); });
     return *this;
   }
   Register& Method(const std::string& name, void (T::*fn)()) {

@@ -91,6 +91,15 @@ inline void Destroy(Object* o) { World::Get().Destroy(o); }
 inline void Destroy(Component* c) { World::Get().Destroy(c); }
 inline Object* Find(const std::string& nameOrPath) { return World::Get().Find(nameOrPath); }
 inline Object* FindWithTag(const std::string& tag) { return World::Get().FindWithTag(tag); }
+// The first component of type T on an active object, roots in order, each
+// tree depth first (parent before children); null when there is none.
+// FindObjectOfType<Canvas>() is the first canvas of the loaded scenes.
+template <class T>
+T* FindObjectOfType() {
+  for (const auto& r : World::Get().roots())
+    if (T* t = r->template GetComponentInChildren<T>()) return t;
+  return nullptr;
+}
 inline void KeepAlive(Object* o) { World::Get().KeepAlive(o); }
 
 }  // namespace ds

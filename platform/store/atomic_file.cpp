@@ -1,6 +1,7 @@
 #include "platform/store/atomic_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -51,11 +52,20 @@ bool AtomicFile::Read(const std::string& path, std::string& text, bool& missing,
   return true;
 }
 
+bool AtomicFile::MakeFolder(const std::string& dir, std::string& why) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(dir, ec)) return true;
+  const std::filesystem::path p(dir);
+  if (p.has_parent_path() && p.parent_path() != p && !MakeFolder(p.parent_path().string(), why)) return false;
+  if (::mkdir(dir.c_str(), 0700) == 0 || (errno == EEXIST && std::filesystem::is_directory(dir, ec))) return true;
+  why = "cannot create the folder " + dir + ": " + Errno();
+  return false;
+}
+
 bool AtomicFile::Replace(const std::string& path, const std::string& text, std::string& why) {
   const std::filesystem::path target(path);
   const std::string dir = target.has_parent_path() ? target.parent_path().string() : ".";
-  std::error_code ec;
-  std::filesystem::create_directories(dir, ec);
+  if (!MakeFolder(dir, why)) return false;
   std::string name = dir + "/." + target.filename().string() + ".XXXXXX";
   std::vector<char> tmp(name.begin(), name.end());
   tmp.push_back('\0');

@@ -11,8 +11,12 @@ class AtomicFile {
  public:
   // False with `why` on failure; `missing` tells a first run from damage.
   static bool Read(const std::string& path, std::string& text, bool& missing, std::string& why);
-  // Creates the folder when needed. On failure the target is untouched.
+  // Creates the folder when needed (private, as MakeFolder). On failure the
+  // target is untouched.
   static bool Replace(const std::string& path, const std::string& text, std::string& why);
+  // Creates `dir` and its missing parents with mode 0700 (what the app
+  // keeps is pupils' data); folders that exist are left as they are.
+  static bool MakeFolder(const std::string& dir, std::string& why);
 };
 
 }  // namespace ds

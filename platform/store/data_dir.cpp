@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "platform/store/atomic_file.h"
+
 namespace ds {
 namespace {
 std::string& Dir() {
@@ -23,5 +25,7 @@ const std::string& DataDir::Get() {
   }
   return d;
 }
+
+bool DataDir::Prepare(std::string& why) { return AtomicFile::MakeFolder(Get(), why); }
 
 }  // namespace ds

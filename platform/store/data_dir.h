@@ -11,6 +11,9 @@ class DataDir {
   static void Set(const std::string& dir);
   static const std::string& Get();
   static std::string File(const std::string& name) { return Get() + "/" + name; }
+  // Creates the folder (mode 0700, missing parents too) when it is missing;
+  // one that is there keeps its mode. False with `why` when it cannot be made.
+  static bool Prepare(std::string& why);
 };
 
 }  // namespace ds

@@ -4,6 +4,7 @@
 
 #include "platform/audio/audio_clip.h"
 #include "platform/backend/headless/runner.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/sprite.h"
 #include "shell/comments.h"
 #include "shell/draggable_trigger.h"
@@ -22,7 +23,12 @@ struct ShellBlocksProbe : ds::Component {
   std::shared_ptr<SoundData> sounds, shortSounds;
   std::shared_ptr<General::Comments> comments;
   std::string notes;
-  void Note(std::string what) { notes += (notes.empty() ? "" : " ") + what; }
+  void Note(std::string what) {
+    notes += (notes.empty() ? "" : " ") + what;
+    // A bound handler reads the event it was called for.
+    if (const ds::PointerEventData* e = PointerEventTrigger::Current()) seenAt.push_back(e->position);
+  }
+  std::vector<ds::Vector2> seenAt;
 };
 const auto probeReg = ds::Register<ShellBlocksProbe>("ShellBlocksProbe")
                           .Field("item", &ShellBlocksProbe::item)
@@ -38,6 +44,27 @@ struct EagerGame : ds::Component {
   void Start() override { GetComponent<General::Timer>()->StartTiming(); }
 };
 const auto eagerReg = ds::Register<EagerGame>("ShellEagerGame");
+
+// A game component beside a PointerEventTrigger: it gets the events itself too.
+struct ShellGamePiece : ds::Component,
+                        ds::IPointerDownHandler,
+                        ds::IPointerUpHandler,
+                        ds::IPointerClickHandler,
+                        ds::IBeginDragHandler,
+                        ds::IDragHandler,
+                        ds::IDropHandler,
+                        ds::IEndDragHandler {
+  std::string own;
+  void Note(const char* what) { own += (own.empty() ? "" : " ") + std::string(what); }
+  void OnPointerDown(ds::PointerEventData&) override { Note("down"); }
+  void OnPointerUp(ds::PointerEventData&) override { Note("up"); }
+  void OnPointerClick(ds::PointerEventData&) override { Note("click"); }
+  void OnBeginDrag(ds::PointerEventData&) override { Note("begin"); }
+  void OnDrag(ds::PointerEventData&) override { Note("drag"); }
+  void OnDrop(ds::PointerEventData&) override { Note("drop"); }
+  void OnEndDrag(ds::PointerEventData&) override { Note("end"); }
+};
+const auto pieceReg = ds::Register<ShellGamePiece>("ShellGamePiece");
 
 class ShellBlocks : public ShellTest {
  protected:
@@ -136,6 +163,25 @@ TEST_F(ShellBlocks, DraggableTriggerPassesEveryEventButTheEndOfADrag) {
   ASSERT_EQ(runner.Run(script), 0) << out.str();
   EXPECT_EQ(probe->notes, "down begin drag drag drag drag drag drop up click");
   EXPECT_EQ(CountLog("OnEndDrag called."), 1);
+}
+
+TEST_F(ShellBlocks, PointerEventTriggerForwardsEveryEventAndTheGameComponentGetsThemToo) {
+  std::ostringstream out;
+  ds::Runner runner(out);
+  std::vector<std::string> errors;
+  // A drag that stays on the piece drops onto it; then a tap.
+  const auto script = ds::Playscript::Parse("piece.play", "drag-to Canvas/Piece 100 300 3\nclick Canvas/Piece\n", errors);
+  ASSERT_TRUE(errors.empty());
+  ASSERT_EQ(runner.Run(script), 0) << out.str();
+  const char* want = "down begin drag drag drag drop end up down up click";
+  EXPECT_EQ(probe->notes, want);
+  EXPECT_EQ(ds::Find("Canvas/Piece")->GetComponent<ShellGamePiece>()->own, want);
+  ASSERT_EQ(probe->seenAt.size(), 11u);
+  EXPECT_EQ(PointerEventTrigger::Current(), nullptr);
+  // The drop comes where the drag ended, 100 units right of the piece's centre.
+  const ds::Vector2 dropAt = ds::Canvas::ReferenceToScreen({100, 300});
+  EXPECT_NEAR(probe->seenAt[5].x, dropAt.x, 0.5f);
+  EXPECT_NEAR(probe->seenAt[5].y, dropAt.y, 0.5f);
 }
 
 }  // namespace

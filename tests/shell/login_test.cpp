@@ -1,5 +1,6 @@
 // Login through the menu's form: the real school server for accounts, a
 // scripted one for the replies a real server should never send.
+#include "platform/ui/button.h"
 #include "tests/shell/school_server.h"
 #include "tests/shell/scripted_server.h"
 #include "tests/shell/shell_test.h"
@@ -185,13 +186,37 @@ TEST_F(ShellLogin, PressesWhileARequestIsUnderWaySendNoSecondOne) {
   FillLogin("amy", "pw");
   ClickText("登入");
   ASSERT_TRUE(Login()->isLogin);  // also while under way
-  ClickText("登入");
+  Click("Canvas/Login/LoginBtn");
   Type("Canvas/Login/PassWord", "\n");  // Enter presses the login button too
   ds::ui::KeyDown("Return");
   Step();
   ds::ui::KeyUp("Return");
   ASSERT_TRUE(StepUntil([] { return MenuState() == State::Menu; }));
   EXPECT_EQ(server.Requests("/Testing/Login2.php").size(), 1u);
+}
+
+// The child sees that the login is under way, on the button itself, and the
+// button is dead until the answer; a refusal gives it back.
+TEST_F(ShellLogin, TheLoginButtonShowsALoginUnderWayAndIsDeadUntilTheAnswer) {
+  ScriptedServer server;
+  server.SetLogin({200, "C", 300});
+  UseServer(server.Base());
+  OpenMenu();
+  ds::Object* btn = ds::Find("Canvas/Login/LoginBtn");
+  ASSERT_NE(btn, nullptr);
+  EXPECT_EQ(TextOf("Login/LoginBtn/Label"), "登入");
+  FillLogin("amy", "pw");
+  ClickText("登入");
+  ASSERT_TRUE(Login()->RequestUnderWay());
+  EXPECT_EQ(TextOf("Login/LoginBtn/Label"), "登入中…");
+  EXPECT_FALSE(btn->GetComponent<ds::Button>()->IsInteractable());
+  EXPECT_LT(btn->GetComponent<ds::CanvasGroup>()->alpha, 1.0f);
+  ASSERT_TRUE(StepUntil([] { return !Login()->RequestUnderWay(); }));
+  Step();
+  EXPECT_EQ(TextOf("Login/LoginBtn/Label"), "登入");
+  EXPECT_TRUE(btn->GetComponent<ds::Button>()->IsInteractable());
+  EXPECT_EQ(btn->GetComponent<ds::CanvasGroup>()->alpha, 1.0f);
+  EXPECT_EQ(TextOf("Login/Warning"), LoginController::kMessageRefused);
 }
 
 TEST_F(ShellLogin, AReplyAfterLogoutIsIgnored) {

@@ -2,6 +2,7 @@
 // the strict game choice, the fades, the clock wrap and the route to a game.
 #include "shell/menu_button_picture.h"
 #include "shell/menu_choose_game_btn.h"
+#include "platform/ui/event_system.h"
 #include "platform/ui/image.h"
 #include "tests/shell/shell_test.h"
 
@@ -140,10 +141,69 @@ TEST_F(ShellMenu, BackOnTheLoginScreenChangesNothingVisibleAndLocks) {
   for (const char* s : {"Menu", "Game", "GameSub", "GameLevel", "TopBar"}) EXPECT_FALSE(Shown(s)) << s;
   ClickText("訪客登入");  // refused: the lock holds
   EXPECT_EQ(MenuState(), State::Login);
-  EXPECT_TRUE(Login()->isGuest);  // the login fields are set all the same
+  EXPECT_FALSE(Login()->isGuest);  // nor the account: state and screen agree
   Step(60);
   ClickText("訪客登入");
   EXPECT_EQ(MenuState(), State::Menu);
+}
+
+// Buttons that change both the account and the screen do neither inside the
+// lock, and both once it is over.
+TEST_F(ShellMenu, AccountButtonsInsideTheLockChangeNeitherAccountNorScreen) {
+  struct Case {
+    const char* name;
+    const char* account;  // stored before the menu opens
+    State from;
+    const char* button;
+    State to;
+  };
+  for (const Case& c : {Case{"logout", "S1|Amy", State::Menu, "登出", State::Login},
+                        Case{"guest", "", State::Login, "訪客登入", State::Menu}}) {
+    SCOPED_TRACE(c.name);
+    StoreAccount(c.account);
+    Restart();
+    Step(70);
+    ASSERT_EQ(MenuState(), c.from);
+    const bool wasLogin = Login()->isLogin;
+    Menu()->ChangeMenuState(static_cast<int>(c.from));  // the same screen, and the lock
+    Step(10);
+    ClickText(c.button);
+    Step(5);
+    EXPECT_EQ(MenuState(), c.from);
+    EXPECT_EQ(Login()->isLogin, wasLogin);
+    EXPECT_FALSE(Login()->isGuest);
+    EXPECT_EQ(ds::Settings::GetString(LoginController::kAccountKey), c.account);
+    Step(60);
+    ClickText(c.button);
+    EXPECT_EQ(MenuState(), c.to);
+    EXPECT_EQ(Login()->isLogin, false);
+    EXPECT_EQ(Login()->isGuest, c.to == State::Menu);
+  }
+}
+
+// While a screen fades out, the pointer passes through it (and Enter is not
+// its): nowhere on it is a hit, so a tap lands on the screen being shown.
+TEST_F(ShellMenu, AScreenFadingOutTakesNoPointerEvents) {
+  OpenMenu();
+  ds::Object* login = ds::World::Get().Find("Canvas")->FindChild("Login");
+  ds::Object* guest = login->FindChild("GuestBtn");
+  ds::Vector2 at;
+  ASSERT_TRUE(ds::ui::ScreenCentre(guest, at));
+  ASSERT_EQ(ds::EventSystem::Get().Raycast(at), guest);
+  ClickText("訪客登入");
+  ASSERT_EQ(MenuState(), State::Menu);
+  int fadingFrames = 0;
+  for (; Shown("Login") && fadingFrames < 120; ++fadingFrames) {
+    ds::Object* hit = ds::EventSystem::Get().Raycast(at);
+    for (ds::Object* o = hit; o; o = o->parent()) ASSERT_NE(o, login) << "frame " << fadingFrames;
+    Step();
+  }
+  EXPECT_GT(fadingFrames, 30);
+  // Shown again, it takes presses again.
+  Step(60);
+  ClickText("登出");
+  ASSERT_EQ(MenuState(), State::Login);
+  EXPECT_EQ(ds::EventSystem::Get().Raycast(at), guest);
 }
 
 TEST_F(ShellMenu, FadesTakeAboutTwoThirdsOfASecondAndHideTheOldScreenAFrameAfterZero) {

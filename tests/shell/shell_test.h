@@ -31,6 +31,7 @@
 #include "shell/scene_helper.h"
 #include "shell/server_config.h"
 #include "support/closed_port.h"
+#include "support/game_actions.h"
 #include "support/world_fixture.h"
 
 namespace dstest {
@@ -39,8 +40,6 @@ using State = MenuController::MenuState;
 
 class ShellTest : public WorldTest {
  protected:
-  static constexpr double kFrame = 1.0 / 60;
-
   void SetUp() override {
     WorldTest::SetUp();
     ds::Ui::Reset();
@@ -54,8 +53,10 @@ class ShellTest : public WorldTest {
     shell::ServerConfig::SetBaseUrl("http://127.0.0.1:" + std::to_string(ClosedPort()));
     InstallContent();
     StartPolling();
+    RealTimeWhile() = [] { return ds::Http::InFlight() > 0; };
   }
   void TearDown() override {
+    RealTimeWhile() = nullptr;
     ds::Http::Reset();
     ds::Ui::Reset();
     WorldTest::TearDown();
@@ -104,22 +105,9 @@ class ShellTest : public WorldTest {
     if (loadMain) LoadMain();
   }
 
-  static void Step(int frames = 1, double dt = kFrame) {
-    for (int i = 0; i < frames; ++i) {
-      const bool waiting = ds::Http::InFlight() > 0;
-      ds::World::Get().Step(dt);
-      if (waiting) std::this_thread::sleep_for(std::chrono::duration<double>(dt));
-    }
-  }
-  // Steps until `done` holds; false after `seconds` of wall time.
+  static void Step(int frames = 1, double dt = kFrame) { dstest::Step(frames, dt); }
   static bool StepUntil(const std::function<bool()>& done, double seconds = 15, double dt = kFrame) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > end) return false;
-      ds::World::Get().Step(dt);
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
+    return dstest::StepUntil(done, seconds, dt);
   }
   // Frames until nothing is in flight.
   static bool Settle(double seconds = 15) {
@@ -133,31 +121,10 @@ class ShellTest : public WorldTest {
   static State MenuState() { return Menu() ? Menu()->menuState : static_cast<State>(-1); }
 
   // A press and release at the centre of an active object (two frames).
-  static void Click(const std::string& path) {
-    ds::Object* o = ds::Find(path);
-    ASSERT_NE(o, nullptr) << "no active object " << path;
-    PressAndRelease(o);
-  }
-  // As a person does it: the visible, hittable thing that reads `text`.
-  static void ClickText(const std::string& text) {
-    ds::Object* o = ds::ui::TopmostHittableWithLabel(text);
-    ASSERT_NE(o, nullptr) << "nothing visible reads " << text;
-    PressAndRelease(o);
-  }
-  // Press in one frame, release in the next, at the object's centre.
-  static void PressAndRelease(ds::Object* o) {
-    ds::Vector2 at;
-    ASSERT_TRUE(ds::ui::ScreenCentre(o, at));
-    ds::ui::PointerDown(at);
-    Step();
-    ds::ui::PointerUp(at);
-    Step();
-  }
-  static void Type(const std::string& path, const std::string& text) {
-    ASSERT_TRUE(ds::ui::Focus(ds::Find(path))) << path << " is no input field";
-    ds::ui::TypeText(text);
-    Step();
-  }
+  static void Click(const std::string& path) { dstest::Click(path); }
+  static void ClickText(const std::string& text) { dstest::ClickText(text); }
+  static void PressAndRelease(ds::Object* o) { dstest::Tap(dstest::At(o)); }
+  static void Type(const std::string& path, const std::string& text) { dstest::Type(path, text); }
   static void FillLogin(const std::string& user, const std::string& pw) {
     Type("Canvas/Login/UserName", user);
     Type("Canvas/Login/PassWord", pw);

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -17,7 +18,7 @@ namespace fs = std::filesystem;
 namespace {
 
 const fs::path kRoot = DS_SOURCE_DIR;
-const char* const kGeneratedFolders[] = {"pictures/steps", "pictures/menu", "pictures/ui", "sounds/narration",
+const char* const kGeneratedFolders[] = {"pictures/steps", "pictures/menu", "pictures/ui", "pictures/games", "sounds/narration", "sounds/games",
                                          "sounds/fx"};
 
 std::string ReadFile(const fs::path& path) {
@@ -37,7 +38,7 @@ std::set<std::string> GeneratedFiles(const fs::path& content) {
   std::set<std::string> files;
   for (const char* folder : kGeneratedFolders) {
     if (!fs::is_directory(content / folder)) continue;
-    for (const auto& entry : fs::directory_iterator(content / folder)) {
+    for (const auto& entry : fs::recursive_directory_iterator(content / folder)) {
       if (entry.is_regular_file()) files.insert(fs::relative(entry.path(), content).string());
     }
   }
@@ -154,6 +155,59 @@ TEST_F(MakeContentTest, BrokenSourceIsRefusedWithItsPlace) {
     EXPECT_NE(ReadFile(log).find(c.message), std::string::npos) << ReadFile(log);
     ++index;
   }
+}
+
+TEST_F(MakeContentTest, BrokenGameSourceIsRefusedWithItsFileAndPlace) {
+  struct Case {
+    const char* what;
+    const char* json;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"misspelt key", R"({"pictures": [], "narations": []})", "toy.json: source: unknown key 'narations'"},
+      {"file outside its folder", R"({"narration": [{"file": "../x.wav", "text": "好"}]})",
+       "toy.json: narration[0].file: file name '../x.wav'"},
+      {"same file twice", R"({"narration": [{"file": "a.wav", "text": "好"}, {"file": "a.wav", "text": "好"}]})",
+       "toy.json: narration[1].file: is made twice"},
+      {"picture without a size", R"({"pictures": [{"file": "a.png"}]})", "toy.json: pictures[0]"},
+  };
+  int index = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path games = scratch_ / ("games" + std::to_string(index));
+    fs::create_directories(games);
+    std::ofstream(games / "toy.json", std::ios::binary) << c.json;
+    const fs::path log = scratch_ / ("games" + std::to_string(index) + ".log");
+    const int code = RunShell("'" + Generator().string() + "' --source '" + (kRoot / "tools/sources/routines.json").string() +
+                                  "' --games '" + games.string() + "' --out '" + (games / "out").string() + "'",
+                              log);
+    EXPECT_EQ(code, 1);
+    EXPECT_NE(ReadFile(log).find(c.message), std::string::npos) << ReadFile(log);
+    ++index;
+  }
+}
+
+// Every word a child sees is Chinese: no text drawn into a picture or read
+// out from the sources holds a Latin letter (the splash once said
+// "DailySteps").
+TEST(ContentSources, TextsAChildSeesHoldNoLatinLetters) {
+  const std::regex shown(R"re("(text|caption|title|rule|Resultmsg)"\s*:\s*"([^"]*)")re");
+  const std::regex latin("[A-Za-z]");
+  std::vector<fs::path> sources = {kRoot / "tools/sources/routines.json"};
+  if (fs::is_directory(kRoot / "tools/sources/games"))
+    for (const auto& e : fs::directory_iterator(kRoot / "tools/sources/games"))
+      if (e.path().extension() == ".json") sources.push_back(e.path());
+  int texts = 0;
+  for (const fs::path& file : sources) {
+    const std::string data = ReadFile(file);
+    for (auto it = std::sregex_iterator(data.begin(), data.end(), shown); it != std::sregex_iterator(); ++it) {
+      const std::string text = (*it)[2];
+      if (!text.empty() && text[0] == '/') continue;  // the font files, by path
+      ++texts;
+      EXPECT_FALSE(std::regex_search(text, latin)) << file.filename() << ": " << (*it)[1] << " '" << text << "'";
+    }
+  }
+  EXPECT_GT(texts, 60);
 }
 
 }  // namespace

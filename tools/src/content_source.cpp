@@ -258,17 +258,84 @@ SoundRecipe SoundOf(const json& value, const std::string& where) {
   return s;
 }
 
-}  // namespace
+// A picture given whole in the source; its file is `prefix` + "file".
+PictureRecipe ExtraPicture(const json& value, const std::string& at, const std::string& prefix) {
+  CheckKeys(value, at, {"file", "size", "background", "gradient", "border", "dashed", "radius", "border_width",
+                        "layout", "emoji", "caption", "texts"});
+  PictureRecipe p;
+  p.file = NonEmptyString(Require(value, "file", at), at + ".file");
+  CheckFileName(p.file, at + ".file", ".png");
+  p.file = prefix + p.file;
+  Size(Require(value, "size", at), at + ".size", p.width, p.height);
+  PictureFields(value, at, p);
+  return p;
+}
 
-ContentSource LoadContentSource(const std::string& path) {
+json ParseFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) throw std::runtime_error(path + ": cannot open");
-  json root;
   try {
-    root = json::parse(in, nullptr, true, true);
+    return json::parse(in, nullptr, true, true);
   } catch (const json::exception& e) {  // syntax, and numbers out of range
     throw std::runtime_error(path + ": " + e.what());
   }
+}
+
+}  // namespace
+
+GameSource LoadGameSource(const std::string& path) {
+  const json root = ParseFile(path);
+  GameSource game;
+  std::string stem = path.substr(path.find_last_of('/') + 1);
+  stem = stem.substr(0, stem.size() - (stem.size() > 5 && stem.ends_with(".json") ? 5 : 0));
+  game.name = stem;
+  try {
+    CheckFileName(stem + ".png", "file name", ".png");
+    if (stem.find('/') != std::string::npos) Fail("file name", "must not contain '/'");
+    CheckKeys(root, "source", {"pictures", "narration", "sounds"});
+    const std::string prefix = "games/" + stem + "/";
+    std::set<std::string> files;
+    if (root.contains("pictures")) {
+      const json& pictures = root["pictures"];
+      if (!pictures.is_array()) Fail("pictures", "expected an array");
+      for (size_t i = 0; i < pictures.size(); ++i) {
+        const std::string at = "pictures[" + std::to_string(i) + "]";
+        game.pictures.push_back(ExtraPicture(pictures[i], at, prefix));
+        if (!files.insert(game.pictures.back().file).second) Fail(at + ".file", "is made twice");
+      }
+    }
+    if (root.contains("narration")) {
+      const json& lines = root["narration"];
+      if (!lines.is_array()) Fail("narration", "expected an array");
+      for (size_t i = 0; i < lines.size(); ++i) {
+        const std::string at = "narration[" + std::to_string(i) + "]";
+        CheckKeys(lines[i], at, {"file", "text"});
+        Narration n;
+        n.file = NonEmptyString(Require(lines[i], "file", at), at + ".file");
+        CheckFileName(n.file, at + ".file", ".wav");
+        n.file = prefix + n.file;
+        n.text = NonEmptyString(Require(lines[i], "text", at), at + ".text");
+        if (!files.insert(n.file).second) Fail(at + ".file", "is made twice");
+        game.narration.push_back(std::move(n));
+      }
+    }
+    if (root.contains("sounds")) {
+      const json& sounds = root["sounds"];
+      if (!sounds.is_array()) Fail("sounds", "expected an array");
+      for (size_t i = 0; i < sounds.size(); ++i) {
+        const std::string at = "sounds[" + std::to_string(i) + "]";
+        game.sounds.push_back(SoundOf(sounds[i], at));
+        if (!files.insert(prefix + game.sounds.back().name + ".wav").second) Fail(at + ".name", "is made twice");
+      }
+    }
+  } catch (const std::runtime_error& e) {
+    throw std::runtime_error(path + ": " + e.what());
+  }
+  return game;
+}
+
+ContentSource LoadContentSource(const std::string& path) {
+  const json root = ParseFile(path);
   try {
     CheckKeys(root, "source", {"narration", "fonts", "step_picture_size", "menu_picture_size", "routines",
                                "pictures", "sounds"});
@@ -301,16 +368,9 @@ ContentSource LoadContentSource(const std::string& path) {
     if (!pictures.is_array()) Fail("pictures", "expected an array");
     for (size_t i = 0; i < pictures.size(); ++i) {
       const std::string at = "pictures[" + std::to_string(i) + "]";
-      const json& value = pictures[i];
-      CheckKeys(value, at, {"file", "size", "background", "gradient", "border", "dashed", "radius", "border_width",
-                            "layout", "emoji", "caption", "texts"});
-      PictureRecipe p;
-      p.file = NonEmptyString(Require(value, "file", at), at + ".file");
-      CheckFileName(p.file, at + ".file", ".png");
+      PictureRecipe p = ExtraPicture(pictures[i], at, "");
       if (p.file.rfind("ui/", 0) != 0) Fail(at + ".file", "extra pictures go under ui/");
       if (!files.insert(p.file).second) Fail(at + ".file", "'" + p.file + "' is made twice");
-      Size(Require(value, "size", at), at + ".size", p.width, p.height);
-      PictureFields(value, at, p);
       source.pictures.push_back(std::move(p));
     }
 

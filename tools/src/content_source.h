@@ -81,6 +81,24 @@ struct ContentSource {
   std::vector<SoundRecipe> sounds;
 };
 
+struct Narration {
+  std::string text;  // what is spoken
+  std::string file;  // relative to the sounds folder
+};
+
+// A game's own pictures and sounds (tools/sources/games/NAME.json): they go
+// under pictures/games/NAME/ and sounds/games/NAME/, made with the fonts and
+// voice of the main source.
+struct GameSource {
+  std::string name;
+  std::vector<PictureRecipe> pictures;  // file: "games/NAME/..."
+  std::vector<Narration> narration;     // file: "games/NAME/....wav"
+  std::vector<SoundRecipe> sounds;      // made as sounds/games/NAME/<name>.wav
+};
+
+// Reads and checks a game source; errors name the file and the place.
+GameSource LoadGameSource(const std::string& path);
+
 // Reads and checks the source file; an error names the place, for example
 // "routines[2].steps[4].text: contains ','". Throws std::runtime_error.
 ContentSource LoadContentSource(const std::string& path);

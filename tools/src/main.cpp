@@ -1,6 +1,7 @@
 // make_content: turns tools/sources/routines.json into the pictures and
 // sounds under content/. Usually started through tools/make-content.
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -24,12 +25,13 @@ namespace {
 struct Options {
   std::string source;
   std::string out;
+  std::string games;  // folder of game sources, optional
   std::string work;
   int jobs = 0;
 };
 
 void Usage() {
-  std::cerr << "usage: make_content --source FILE --out CONTENT_DIR [--work DIR] [--jobs N]\n";
+  std::cerr << "usage: make_content --source FILE --out CONTENT_DIR [--games DIR] [--work DIR] [--jobs N]\n";
 }
 
 bool ParseOptions(int argc, char** argv, Options& options) {
@@ -41,6 +43,8 @@ bool ParseOptions(int argc, char** argv, Options& options) {
       options.source = value;
     } else if (arg == "--out") {
       options.out = value;
+    } else if (arg == "--games") {
+      options.games = value;
     } else if (arg == "--work") {
       options.work = value;
     } else if (arg == "--jobs") {
@@ -61,6 +65,24 @@ void ClearGenerated(const fs::path& folder, const std::string& extension) {
   }
 }
 
+// Every game's folder is made afresh: a removed game leaves nothing behind.
+void ClearGeneratedTree(const fs::path& folder) {
+  if (fs::exists(folder)) fs::remove_all(folder);
+  fs::create_directories(folder);
+}
+
+std::vector<tools::GameSource> LoadGameSources(const std::string& folder) {
+  std::vector<tools::GameSource> games;
+  if (folder.empty() || !fs::is_directory(folder)) return games;
+  std::vector<fs::path> files;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    if (entry.is_regular_file() && entry.path().extension() == ".json") files.push_back(entry.path());
+  }
+  std::sort(files.begin(), files.end());
+  for (const fs::path& f : files) games.push_back(tools::LoadGameSource(f.string()));
+  return games;
+}
+
 void WritePicture(tools::PicturePainter& painter, const tools::PictureRecipe& recipe, const fs::path& pictures) {
   const fs::path path = pictures / recipe.file;
   fs::create_directories(path.parent_path());
@@ -74,11 +96,14 @@ void WritePicture(tools::PicturePainter& painter, const tools::PictureRecipe& re
 int Run(const Options& options) {
   const auto started = std::chrono::steady_clock::now();
   const tools::ContentSource source = tools::LoadContentSource(options.source);
+  const std::vector<tools::GameSource> games = LoadGameSources(options.games);
   const fs::path out(options.out);
   const fs::path pictures = out / "pictures";
   const fs::path sounds = out / "sounds";
   for (const char* folder : {"steps", "menu", "ui"}) ClearGenerated(pictures / folder, ".png");
   for (const char* folder : {"narration", "fx"}) ClearGenerated(sounds / folder, ".wav");
+  ClearGeneratedTree(pictures / "games");
+  ClearGeneratedTree(sounds / "games");
 
   fs::path work = options.work;
   bool ownWork = false;
@@ -104,6 +129,18 @@ int Run(const Options& options) {
     maker.AddEffect(s, (sounds / "fx" / (s.name + ".wav")).string());
     ++soundCount;
   }
+  for (const tools::GameSource& g : games) {
+    for (const tools::Narration& n : g.narration) {
+      fs::create_directories((sounds / n.file).parent_path());
+      maker.AddNarration(n.text, source.narration, (sounds / n.file).string());
+    }
+    for (const tools::SoundRecipe& s : g.sounds) {
+      const fs::path path = sounds / "games" / g.name / (s.name + ".wav");
+      fs::create_directories(path.parent_path());
+      maker.AddEffect(s, path.string());
+    }
+    soundCount += g.narration.size() + g.sounds.size();
+  }
   const int jobs = options.jobs > 0 ? options.jobs : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
   std::vector<std::string> failures;
   // Sounds come from other programs; paint the pictures meanwhile.
@@ -120,6 +157,10 @@ int Run(const Options& options) {
     }
     for (const tools::PictureRecipe& p : source.pictures) WritePicture(painter, p, pictures);
     pictureCount += source.pictures.size();
+    for (const tools::GameSource& g : games) {
+      for (const tools::PictureRecipe& p : g.pictures) WritePicture(painter, p, pictures);
+      pictureCount += g.pictures.size();
+    }
   } catch (...) {
     soundThread.join();
     if (ownWork) fs::remove_all(work);

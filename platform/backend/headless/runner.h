@@ -5,6 +5,7 @@
 #include <functional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "platform/backend/headless/playscript.h"
 #include "platform/core/math.h"
@@ -12,6 +13,7 @@
 namespace ds {
 
 class Object;
+struct RunnerCommands;
 
 struct RunnerHooks {
   // Draws the current frame into a PNG; absent without the desktop front end.
@@ -34,16 +36,21 @@ class Runner {
 
   RunnerHooks& hooks() { return hooks_; }
   // Runs every command; returns 0 when all expectations held, else 1.
+  // A line whose command or arguments are wrong fails and runs nothing.
   int Run(const Playscript& script);
+  // Every line's command and arguments, checked without running anything:
+  // one "FILE:LINE: COMMAND ARGS: what" per bad line.
+  static std::vector<std::string> Check(const Playscript& script);
   void Step(int frames = 1);
+  // Frames at `dt` while `waitingOnOutside` holds, for at most `seconds` of
+  // real time; false when it still holds then.
+  bool FinishOutsideWork(double seconds);
 
  private:
-  bool Exec(const ScriptCommand& c);
+  friend struct RunnerCommands;
   bool Fail(const ScriptCommand& c, const std::string& what);
   // UI helpers
   Object* FindPath(const std::string& path, bool includeInactive) const;
-  bool CentreOf(Object* o, Vector2& screen) const;
-  Object* FindByText(const std::string& text) const;
   void Click(Vector2 at);
   void Drag(Vector2 from, Vector2 to, int steps);
   bool TypeInto(Object* field, const std::string& text);

@@ -1,6 +1,6 @@
 #pragma once
 // The real scene "AllSortingGame" on the real content, played with injected
-// pointer events: press, drag in frames, release, as a finger does. The
+// pointer events (support/game_actions.h) as a finger does. The
 // game context (with login and uploader) is made here the way the menu
 // scene carries it, so a test picks the routine, the difficulty and who is
 // logged in.
@@ -23,15 +23,21 @@
 #include "shell/login_controller.h"
 #include "shell/scene_helper.h"
 #include "shell/server_config.h"
+#include "support/game_actions.h"
 
 namespace sorting_test {
 
 using Game = AllSortingGameController;
-
-inline void Step(int frames = 1) {
-  for (int i = 0; i < frames; ++i) ds::World::Get().Step(1.0 / 60);
-}
-inline void Wait(double seconds) { Step(static_cast<int>(seconds * 60 + 0.5)); }
+// The finger: frames, press, tap, drag (tests/support).
+using dstest::At;
+using dstest::Click;
+using dstest::Drag;
+using dstest::DragHold;
+using dstest::Press;
+using dstest::Release;
+using dstest::Step;
+using dstest::Tap;
+using dstest::Wait;
 
 inline Game& G() { return *Game::instate.Get(); }
 inline int N() { return static_cast<int>(G().sprites.size()); }
@@ -41,44 +47,14 @@ inline AnsDropController* CardOf(int step) {
     if (c && c->no == step) return c.Get();
   return nullptr;
 }
-inline ds::Vector2 At(const ds::Object* o) { return ds::Ui::ScreenCenter(o); }
 inline ds::Vector2 At(const AnsDropController* c) { return At(c->gameObject()); }
 
-inline void Press(ds::Vector2 p) {
-  ds::EventSystem::Get().PointerDown(p);
-  Step();
-}
-inline void Release(ds::Vector2 p) {
-  ds::EventSystem::Get().PointerUp(p);
-  Step();
-}
-inline void Tap(ds::Vector2 p) {
-  Press(p);
-  Release(p);
-}
-// Press at `from`, move there in `steps` frames, keep holding.
-inline void DragHold(ds::Vector2 from, ds::Vector2 to, int steps = 6) {
-  Press(from);
-  for (int i = 1; i <= steps; ++i) {
-    ds::EventSystem::Get().PointerMove(ds::Vector2::Lerp(from, to, static_cast<float>(i) / static_cast<float>(steps)));
-    Step();
-  }
-}
-inline void Drag(ds::Vector2 from, ds::Vector2 to) {
-  DragHold(from, to);
-  Release(to);
-}
 // The choice card of `step` dropped on slot k (from 0).
 inline void Put(int step, int k) {
   AnsDropController* card = CardOf(step);
   ASSERT_NE(card, nullptr) << "no choice card of step " << step;
   ASSERT_TRUE(card->gameObject()->ActiveInHierarchy()) << "the card of step " << step << " is not in the row";
   Drag(At(card), At(Slot(k)));
-}
-inline void Click(const std::string& path) {
-  ds::Object* o = ds::Find(path);
-  ASSERT_NE(o, nullptr) << "nothing active at " << path;
-  Tap(At(o));
 }
 // Fills every slot that is not locked: slot k gets step order[k].
 inline void Arrange(const std::vector<int>& order) {

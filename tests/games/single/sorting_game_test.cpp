@@ -11,6 +11,8 @@
 #include "platform/ui/image.h"
 #include "platform/ui/sprite.h"
 #include "platform/ui/text.h"
+#include "platform/ui/event_system.h"
+#include "shell/menu_controller.h"
 #include "shell/timer.h"
 #include "sorting_game_fixture.h"
 
@@ -170,17 +172,86 @@ TEST_F(SortingGameTest, HardModeWithNoSlotRightScoresZeroAndSaysKeepTrying) {
   EXPECT_EQ(fields[3], "0");
 }
 
-TEST_F(SortingGameTest, ConfirmWithAnEmptySlotIsIgnored) {
+// Nothing is scored, but the child hears and sees why for a moment.
+TEST_F(SortingGameTest, ConfirmWithAnEmptySlotScoresNothingAndHintsWithASound) {
   SceneHelper* context = MakeContext();
   StartFromMenu(context, 2, false, 3);
   Begin();
   Arrange({0, 1, 2, 3, 4});  // slot 6 stays empty
   Wait(1);
+  ASSERT_TRUE(G().emptySlotHint);
+  EXPECT_FALSE(G().emptySlotHint->activeSelf());
+  ASSERT_TRUE(G().feedbackSound);
+  EXPECT_FALSE(G().feedbackSound->IsPlaying());
   Confirm();
   EXPECT_EQ(G().state, Game::State::Playing);
   EXPECT_TRUE(G().timer->IsTiming());
   EXPECT_TRUE(G().Record().empty());
   EXPECT_TRUE(context->log.empty());
+  EXPECT_TRUE(G().emptySlotHint->activeSelf());
+  EXPECT_TRUE(G().feedbackSound->IsPlaying());
+  Wait(Game::kHintSeconds + 0.1);
+  EXPECT_FALSE(G().emptySlotHint->activeSelf());
+  // Filled, the confirm scores and the hint stays away.
+  Put(5, 5);
+  Wait(0.2);
+  Confirm();
+  EXPECT_EQ(G().state, Game::State::Result);
+  EXPECT_FALSE(G().emptySlotHint->activeSelf());
+}
+
+// Two presses of 完成 in one frame, and a later bound call, score once:
+// one set of marks, one record handed to the uploader.
+TEST_F(SortingGameTest, ConfirmingTwiceScoresOnce) {
+  SceneHelper* context = MakeContext("S1|Amy");
+  StartFromMenu(context, 1, false, 4);
+  Begin();
+  Arrange({0, 1, 2, 3, 4, 5, 6});
+  ds::Vector2 at = At(ds::Find("Canvas/MainScreen/ConfirmBtn"));
+  for (int i = 0; i < 2; ++i) {
+    ds::EventSystem::Get().PointerDown(at);
+    ds::EventSystem::Get().PointerUp(at);
+  }
+  Step();
+  ASSERT_EQ(G().state, Game::State::Result);
+  G().FinishGame();
+  Step();
+  EXPECT_EQ(G().starCount, 7);
+  EXPECT_EQ(Marks("Star"), 7);
+  EXPECT_EQ(Marks("StarMissed"), 0);
+  EXPECT_EQ(G().msg, "你得到7粒星！");
+  ASSERT_TRUE(DataController::instate);
+  EXPECT_EQ(DataController::instate->Outbox().Size(), 1u);
+}
+
+// The ends easy mode placed for the child look unlike the cards the child
+// placed: shaded, with a lock.
+TEST_F(SortingGameTest, TheLockedEndsLookDifferentFromPlacedCards) {
+  SceneHelper* context = MakeContext();
+  StartFromMenu(context, 1, true, 2);
+  Begin();
+  Put(1, 1);
+  Wait(0.2);
+  const int n = N();
+  for (int k = 0; k < n; ++k) {
+    SCOPED_TRACE("slot " + std::to_string(k));
+    ASSERT_TRUE(Slot(k)->LockObj);
+    EXPECT_EQ(Slot(k)->LockObj->activeSelf(), k == 0 || k == n - 1);
+  }
+  EXPECT_NE(Slot(1)->sprite, nullptr);
+  // Hard mode locks nothing.
+  StartFromMenu(context, 1, false, 2);
+  for (int k = 0; k < N(); ++k) EXPECT_FALSE(Slot(k)->LockObj->activeSelf());
+}
+
+// The game's title is the menu entry that opened it.
+TEST_F(SortingGameTest, EveryRoutineIsTitledAsItsMenuEntry) {
+  SceneHelper* context = MakeContext();
+  for (int chapter = 1; chapter <= 9; ++chapter) {
+    StartFromMenu(context, chapter, true, 1);
+    Step();
+    EXPECT_EQ(G().titleTxt->text, MenuController::gameTitleName[static_cast<size_t>(chapter - 1)]) << chapter;
+  }
 }
 
 TEST_F(SortingGameTest, DropOnAFilledSlotSendsItsCardBackToTheRow) {
@@ -329,7 +400,7 @@ TEST_F(SortingGameTest, WithoutAContextRoutineOneIsPlayedEasyAndNothingIsRecorde
   EXPECT_TRUE(G().isEasy);
   EXPECT_TRUE(Slot(0)->islock);
   Step();
-  EXPECT_EQ(G().titleTxt->text, "刷牙");
+  EXPECT_EQ(G().titleTxt->text, "我要刷牙");
   Begin();
   Arrange({0, 1, 2, 3, 4, 5, 6});
   Confirm();

@@ -162,6 +162,15 @@ TEST(RandomTest, RangeIsHalfOpenAndSeedReplays) {
   for (int v : first) EXPECT_EQ(Random::Range(0, 4), v);
 }
 
+TEST(RandomTest, ASeedFromTheSystemDiffersEachTimeAndReplaysItsStream) {
+  const uint64_t seed = Random::SeedFromSystem();
+  std::vector<uint64_t> stream;
+  for (int i = 0; i < 8; ++i) stream.push_back(Random::NextU64());
+  EXPECT_NE(Random::SeedFromSystem(), seed);
+  Random::InitState(seed);
+  for (uint64_t v : stream) EXPECT_EQ(Random::NextU64(), v);
+}
+
 }  // namespace
 
 namespace {

@@ -116,15 +116,33 @@ TEST_F(PlayscriptTest, ABadArgumentFailsItsLineOnceAndRunsNothing) {
     const char* said;
   };
   const Case cases[] = {
-      {"frames", "desk.play:1: frames: needs 1 argument"},
-      {"frames 99999999999", "desk.play:1: frames 99999999999: wants a frame count"},  // not a billion frames
+      {"frames", "desk.play:1: frames: needs 1 argument (N)"},
+      {"frames 99999999999", "desk.play:1: frames 99999999999: wants a frame count from 0 to 10000000"},
+      {"frames 2 3", "takes at most 1 argument (N)"},
       {"seed 1.5", "wants a whole number"},
-      {"dt 2", "wants seconds between 0 and 1"},
+      {"seed -1", "wants a whole number from 0 to 18446744073709551615"},
+      {"seed 18446744073709551616", "wants a whole number"},
+      {"seed \"\"", "wants a whole number"},
+      {"dt 2", "wants seconds from 0.001 to 1"},
+      {"dt 0", "wants seconds from 0.001 to 1"},
       {"wait", "needs 1 argument"},
+      // Out of range of the frame count: once it ran no frame and passed.
+      {"wait 1e12", "wait 1e12: wants seconds from 0 to 86400"},
+      {"wait -1", "wants seconds from 0 to 86400"},
+      {"wait nan", "wants seconds"},
+      {"drag Canvas/Card Canvas/Slot 0", "STEPS wants a whole number from 1 to 1000"},
+      {"drag-text 牙刷 第一格 99999999999", "STEPS wants a whole number from 1 to 1000"},
+      {"drag-to Canvas/Card 1e40 0", "X and Y wants canvas units from -100000 to 100000"},
+      {"drag-to Canvas/Card 0 0 x", "STEPS wants a whole number"},
       {"type-nth 0", "needs 2 arguments"},
+      {"type-nth -1 陳大文", "wants a field number from 0 to 1000"},
       {"page 1 maybe", "wants N on|off"},
+      {"page 4294967297 on", "N wants a page number from 0 to 9999"},
+      {"release now", "release now: takes no arguments"},
       {"expect-active Canvas/Badge", "needs 2 arguments"},
       {"expect-active Canvas/Badge perhaps", "wants PATH true|false"},
+      {"expect-record G01,(", "is not a valid pattern"},
+      {"expect-records many", "wants a record count from 0 to 100000"},
       {"wobble Canvas", "unknown command"},
   };
   for (const Case& c : cases) {

@@ -1,0 +1,182 @@
+// Every scene of content/scenes/index.json, reached as the app reaches it
+// (a child logged in; the menu scene first, for the game context it keeps
+// alive; a game opened as the menu opens routine 1, easy), left alone to
+// settle, then one idle frame per iteration without drawing: heap
+// allocations per frame (target 0) and the frame's logic time (target at
+// most 0.5 ms; the worst frame too). Scenes added to the index join by
+// themselves with their first screen; kScreens adds later screens of a
+// scene, reached by a few playscript lines.
+// The counting allocator pairs malloc with free; the compiler cannot see that.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <new>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/backend/headless/runner.h"
+#include "platform/content/content.h"
+#include "platform/core/engine.h"
+#include "platform/store/data_dir.h"
+#include "platform/store/settings.h"
+#include "platform/ui/screen.h"
+#include "platform/ui/ui.h"
+#include "shell/login_controller.h"
+#include "shell/scene_helper.h"
+#include "shell/server_config.h"
+
+namespace {
+std::atomic<long> g_allocs{0};
+}
+
+void* operator new(std::size_t n) {
+  g_allocs.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+void* operator new[](std::size_t n) { return operator new(n); }
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
+  g_allocs.fetch_add(1, std::memory_order_relaxed);
+  return std::malloc(n ? n : 1);
+}
+void* operator new[](std::size_t n, const std::nothrow_t& t) noexcept { return operator new(n, t); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60;
+// Short of the splash's 5 s, so the splash is still up while it is measured.
+constexpr int kSettleFrames = 60;
+constexpr int kMeasuredFrames = 180;
+
+const std::string kContent = DS_SOURCE_DIR "/content";
+const char* const kMenuScene = "Main";
+const char* const kAccount = "20260001|陳大文";
+
+struct Screen {
+  const char* scene;
+  const char* name;
+  const char* script;  // from the scene's first screen, settled
+};
+const Screen kScreens[] = {
+    {"Main", "Login", "click-text 登出\nwait 1.5\n"},
+    {"Main", "Games", "click-text 開始遊戲\nwait 1.5\n"},
+    {"AllSortingGame", "Playing", "click Canvas/IntroScreen/StartBtn\nwait 1\n"},
+};
+
+void Frames(int n) {
+  for (int i = 0; i < n; ++i) ds::World::Get().Step(kFrame);
+}
+
+// A fresh world and data folder with the real content; nobody logged in, a
+// server address where nothing listens (an idle scene sends nothing).
+bool Fresh(std::string& dataDir) {
+  ds::World::Get().Reset();
+  ds::Ui::Reset();
+  ds::SceneManager::Reset();
+  ds::Time::Reset();
+  ds::Debug::ClearLines();
+  ds::Screen::SetSize(1920, 1080);
+  char tmpl[] = "/tmp/ds-idle-bench-XXXXXX";
+  if (!mkdtemp(tmpl)) return false;
+  dataDir = tmpl;
+  ds::DataDir::Set(dataDir);
+  ds::Settings::Open(dataDir);
+  ds::Settings::SetString(LoginController::kAccountKey, kAccount);
+  shell::ServerConfig::SetBaseUrl("http://127.0.0.1:9");
+  return ds::Content::Install(kContent);
+}
+
+// Loads `scene` the way a child reaches it.
+bool Reach(const std::string& scene) {
+  const auto& list = ds::SceneManager::SceneList();
+  const bool shellScene = scene == list.front() || scene == kMenuScene;
+  if (!shellScene) {
+    if (!ds::SceneManager::LoadNow(kMenuScene)) return false;
+    Frames(2);
+    if (SceneHelper* context = SceneHelper::sc.Get()) {
+      context->chapter = 1;
+      context->gameID = 0;
+      context->isEasy = true;
+      context->isGame = true;
+    }
+  }
+  ds::Random::InitState(1);
+  return ds::SceneManager::LoadNow(scene);
+}
+
+void BM_IdleFrame(benchmark::State& state, const std::string& scene, const std::string& script) {
+  std::string dataDir;
+  if (!Fresh(dataDir) || !Reach(scene)) {
+    state.SkipWithError("the scene cannot be loaded");
+    return;
+  }
+  Frames(kSettleFrames);
+  if (!script.empty()) {
+    std::vector<std::string> errors;
+    const ds::Playscript play = ds::Playscript::Parse("screen.play", script, errors);
+    std::ostringstream out;
+    ds::Runner runner(out);
+    if (!errors.empty() || runner.Run(play) != 0) {
+      state.SkipWithError(("the screen cannot be reached: " + out.str()).c_str());
+      return;
+    }
+  }
+  if (ds::SceneManager::ActiveSceneName() != scene) {
+    state.SkipWithError("the scene did not stay while settling");
+    return;
+  }
+  const long before = g_allocs.load();
+  long frames = 0;
+  double worst = 0, total = 0;
+  for (auto _ : state) {
+    const auto t0 = std::chrono::steady_clock::now();
+    ds::World::Get().Step(kFrame);
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    worst = std::max(worst, ms);
+    total += ms;
+    ++frames;
+  }
+  const long allocs = g_allocs.load() - before;
+  if (ds::SceneManager::ActiveSceneName() != scene) state.SkipWithError("the scene changed while measured");
+  state.counters["allocs_per_frame"] = static_cast<double>(allocs) / static_cast<double>(frames);
+  state.counters["logic_us"] = 1000 * total / static_cast<double>(frames);
+  state.counters["worst_us"] = 1000 * worst;
+  ds::World::Get().Reset();
+  std::error_code ec;
+  std::filesystem::remove_all(dataDir, ec);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string dataDir;
+  if (!Fresh(dataDir)) return 2;
+  std::filesystem::remove_all(dataDir);
+  const auto add = [](const std::string& name, const std::string& scene, const std::string& script) {
+    benchmark::RegisterBenchmark(("IdleFrame/" + name).c_str(), BM_IdleFrame, scene, script)
+        ->Iterations(kMeasuredFrames)
+        ->Unit(benchmark::kMillisecond);
+  };
+  for (const std::string& scene : ds::SceneManager::SceneList()) {
+    add(scene, scene, "");
+    for (const Screen& s : kScreens)
+      if (scene == s.scene) add(scene + "/" + s.name, scene, s.script);
+  }
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  ds::World::Get().Reset();
+  return 0;
+}

@@ -1,0 +1,93 @@
+// The real executable's start-up: what it deals and what it leaves on disk.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "support/child_process.h"
+
+namespace {
+
+class AppStartup : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/ds-startup-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    dir = tmpl;
+    std::ofstream(dir + "/idle.play") << "frames 2\n";
+  }
+  void TearDown() override { std::filesystem::remove_all(dir); }
+
+  // One headless run with a fresh log file and data folder; returns the log.
+  std::string Run(const std::string& name) {
+    const std::string log = dir + "/" + name + ".log";
+    dstest::ChildProcess app;
+    EXPECT_TRUE(app.Start({DS_APP_EXE, "--headless", "--script", dir + "/idle.play", "--content",
+                           DS_SOURCE_DIR "/content", "--data-dir", dir + "/" + name + "/data", "--log", log,
+                           "--server", "http://127.0.0.1:9"},
+                          dir));
+    EXPECT_EQ(app.Wait(), 0) << app.Out() << app.Err();
+    std::ifstream in(log);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  static unsigned Mode(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 ? st.st_mode & 0777u : 0u;
+  }
+  static std::string SeedLine(const std::string& log) {
+    std::istringstream lines(log);
+    for (std::string l; std::getline(lines, l);)
+      if (l.rfind("Random: seed ", 0) == 0) return l;
+    return "";
+  }
+
+  std::string dir;
+};
+
+// Unseeded, every launch dealt the same rotations (a routine's first game
+// came already in order); the seed is logged so a run can be replayed.
+TEST_F(AppStartup, EveryLaunchSeedsTheRandomGeneratorAfresh) {
+  const std::string first = SeedLine(Run("a"));
+  const std::string second = SeedLine(Run("b"));
+  ASSERT_FALSE(first.empty()) << "no seed logged";
+  EXPECT_NE(first, second);
+}
+
+// The log names pupils and the data folder holds their logins and records.
+TEST_F(AppStartup, TheLogFileAndTheDataFolderItMakesArePrivate) {
+  Run("a");
+  EXPECT_EQ(Mode(dir + "/a.log"), 0600u);
+  EXPECT_EQ(Mode(dir + "/a/data"), 0700u);
+  EXPECT_EQ(Mode(dir + "/a"), 0700u);  // a missing parent is made private too
+}
+
+// What run-with-server calls after the run, with the server's stored lines.
+TEST_F(AppStartup, CheckRecordsHoldsTheScriptsExpectationsAgainstTheStoredLines) {
+  std::ofstream(dir + "/game.play") << "frames 2\nexpect-records 1\nexpect-record G01,S1,0,7,[0-9.]+,0:0:T\n";
+  std::ofstream(dir + "/good.txt") << "G01,S1,0,7,3.5,0:0:T\n";
+  std::ofstream(dir + "/bad.txt") << "G01,S1,0,6,3.5,0:0:T\nG02,S1,0,1,2,\n";
+  struct Case {
+    const char* records;
+    int rc;
+    const char* said;
+  };
+  const Case cases[] = {
+      {"good.txt", 0, "stored records as expected"},
+      {"bad.txt", 1, "game.play:3: expect-record G01,S1,0,7,[0-9.]+,0:0:T: no stored record matches it"},
+      {"bad.txt", 1, "game.play:2: expect-records 1: the server stored 2"},
+      {"missing.txt", 2, ""},
+  };
+  for (const Case& c : cases) {
+    dstest::ChildProcess app;
+    ASSERT_TRUE(app.Start({DS_APP_EXE, "--script", dir + "/game.play", "--check-records", dir + "/" + c.records}, dir));
+    EXPECT_EQ(app.Wait(), c.rc) << c.records << app.Out() << app.Err();
+    EXPECT_NE(app.Out().find(c.said), std::string::npos) << app.Out();
+  }
+}
+
+}  // namespace
