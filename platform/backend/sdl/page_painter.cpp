@@ -23,6 +23,33 @@ PagePainter::PagePainter(SDL_Renderer* renderer) : renderer_(renderer) {
   software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
+namespace {
+
+// The page-unit box that the drawn items cover, clamped to the page; false when none.
+bool ContentBox(const std::vector<DrawItem>& items, Vector2 size, float& x0, float& y0, float& x1, float& y1) {
+  x0 = y0 = 1e9f;
+  x1 = y1 = -1e9f;
+  for (const DrawItem& d : items) {
+    const RectTransform* rt = d.graphic ? d.graphic->rectTransform() : nullptr;
+    if (!rt || d.alpha <= 0.5f / 255) continue;
+    Vector3 c[4];
+    rt->GetWorldCorners(c);
+    for (const Vector3& p : c) {
+      x0 = std::min(x0, p.x);
+      x1 = std::max(x1, p.x);
+      y0 = std::min(y0, p.y);
+      y1 = std::max(y1, p.y);
+    }
+  }
+  x0 = std::max(x0, -size.x / 2);
+  y0 = std::max(y0, -size.y / 2);
+  x1 = std::min(x1, size.x / 2);
+  y1 = std::min(y1, size.y / 2);
+  return x0 < x1 && y0 < y1;
+}
+
+}  // namespace
+
 void PagePainter::WarpOnCpu(const ImageTarget& t, Page& page, float px, float texW, float texH) {
   // The software renderer fills triangles a pixel at a time; the library's
   // perspective warp of the page texture is several times faster.
@@ -50,8 +77,18 @@ void PagePainter::WarpOnCpu(const ImageTarget& t, Page& page, float px, float te
   toScreen.m[4] = k;
   toScreen.m[5] = (h - cam.y * k) / 2;
   const Homography full = toScreen * t.pose() * fromTex;
+  // Only the screen box of what is drawn: the rest of the page texture is clear.
+  float bx0 = 0, by0 = 0, bx1 = 0, by1 = 0;
+  const bool whole = bt.simulated() && page.picture;
+  if (whole) {
+    bx0 = -t.size.x / 2, by0 = -t.size.y / 2, bx1 = t.size.x / 2, by1 = t.size.y / 2;
+  } else if (!ContentBox(items_, t.size, bx0, by0, bx1, by1)) {
+    return;
+  }
+  const float u0 = (bx0 + t.size.x / 2) * px, u1 = (bx1 + t.size.x / 2) * px;
+  const float v0 = (t.size.y / 2 - by1) * px, v1 = (t.size.y / 2 - by0) * px;
   float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
-  for (Vector2 c : {Vector2{0, 0}, Vector2{texW, 0}, Vector2{texW, texH}, Vector2{0, texH}}) {
+  for (Vector2 c : {Vector2{u0, v0}, Vector2{u1, v0}, Vector2{u1, v1}, Vector2{u0, v1}}) {
     const Vector2 s = full.Apply(c);
     x0 = std::min(x0, s.x);
     y0 = std::min(y0, s.y);
