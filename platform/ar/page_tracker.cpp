@@ -166,6 +166,7 @@ void PageTracker::Detect(const cv::Mat& grey) {
   std::sort(order.begin(), order.end(),
             [&](int a, int b) { return model[static_cast<size_t>(a)].size() > model[static_cast<size_t>(b)].size(); });
   std::vector<uchar> inl;
+  int tries = 0;
   for (int page : order) {
     if (static_cast<int>(tracks_.size()) >= s_.maxPages) break;
     auto& mp = model[static_cast<size_t>(page)];
@@ -181,7 +182,10 @@ void PageTracker::Detect(const cv::Mat& grey) {
         tr.frame.push_back(fp[i]);
       }
     if (static_cast<int>(tr.model.size()) < s_.minInliers) continue;
-    Refine(grey, page, tr);
+    // The proof: the page's own corners, flowed from where this pose puts
+    // them, must agree with it in numbers chance matches never reach.
+    if (++tries > s_.maxCandidates) break;
+    if (!Refine(grey, page, tr) || static_cast<int>(tr.model.size()) < s_.minVerified) continue;
     Thin(tr.model, tr.frame, static_cast<size_t>(s_.maxTrackPoints), pages_[static_cast<size_t>(page)].size);
     tr.foundWith = static_cast<int>(tr.model.size());
     tracks_.push_back(std::move(tr));

@@ -34,11 +34,13 @@ struct TrackerSettings {
   int detectEvery = 3;
   int refineEvery = 6;       // frames between re-pinning a followed page
   int frameFeatures = 700;
-  int fastThreshold = 20;
+  int fastThreshold = 12;
   float ratio = 0.8f;
   int maxDistance = 70;       // Hamming bits
-  int minMatches = 14;        // ratio-test matches on a page before RANSAC
-  int minInliers = 16;
+  int minMatches = 10;        // ratio-test matches on a page before RANSAC
+  int minInliers = 8;         // RANSAC inliers of a candidate
+  int minVerified = 30;       // page corners that flow into place under its pose
+  int maxCandidates = 3;      // pages tried per detection
   double ransacPixels = 3.0;
   int maxTrackPoints = 200;
   double keepFraction = 0.35; // of the points a page was found with
