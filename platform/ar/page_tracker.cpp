@@ -69,8 +69,8 @@ bool PageTracker::Fit(const std::vector<cv::Point2f>& model, const std::vector<c
 }
 
 void PageTracker::Follow(const cv::Mat& grey, std::vector<cv::Mat>& pyramid) {
-  std::vector<cv::Point2f> next, back;
-  std::vector<uchar> status, backStatus, mask;
+  std::vector<cv::Point2f> next;
+  std::vector<uchar> status, mask;
   std::vector<float> err;
   for (size_t t = 0; t < tracks_.size();) {
     Track& tr = tracks_[t];
@@ -78,12 +78,11 @@ void PageTracker::Follow(const cv::Mat& grey, std::vector<cv::Mat>& pyramid) {
     if (keep) {
       const cv::TermCriteria stop(cv::TermCriteria::COUNT | cv::TermCriteria::EPS, 20, 0.03);
       cv::calcOpticalFlowPyrLK(prevPyramid_, pyramid, tr.frame, next, status, err, kFlowWindow, kFlowLevels, stop);
-      // Flow back again: points that do not return (slid along an edge) go.
-      cv::calcOpticalFlowPyrLK(pyramid, prevPyramid_, next, back, backStatus, err, kFlowWindow, kFlowLevels, stop);
+      // Points that slid (large residual) go; RANSAC and the regular
+      // re-pinning to the page picture take care of the rest.
       size_t w = 0;
       for (size_t i = 0; i < next.size(); ++i) {
-        const cv::Point2f d = back[i] - tr.frame[i];
-        if (status[i] && backStatus[i] && d.x * d.x + d.y * d.y < 1.0f) {
+        if (status[i] && err[i] < 12) {
           tr.model[w] = tr.model[i];
           tr.frame[w] = next[i];
           ++w;
