@@ -56,44 +56,45 @@ void PagePainter::WarpOnCpu(const ImageTarget& t, Page& page, float px, float te
   BookTracking& bt = BookTracking::Get();
   const int tw = static_cast<int>(std::lround(texW)), th = static_cast<int>(std::lround(texH));
   if (tw <= 0 || th <= 0) return;
-  pixels_.create(th, tw, CV_8UC4);
+  // Only what is drawn is read back and warped: the rest of the page is clear.
+  float bx0 = -t.size.x / 2, by0 = -t.size.y / 2, bx1 = t.size.x / 2, by1 = t.size.y / 2;
+  const bool whole = bt.simulated() && page.picture;
+  if (!whole && !ContentBox(items_, t.size, bx0, by0, bx1, by1)) return;
+  const cv::Rect part = cv::Rect(cv::Point(static_cast<int>(std::floor((bx0 + t.size.x / 2) * px)) - 1,
+                                           static_cast<int>(std::floor((t.size.y / 2 - by1) * px)) - 1),
+                                 cv::Point(static_cast<int>(std::ceil((bx1 + t.size.x / 2) * px)) + 1,
+                                           static_cast<int>(std::ceil((t.size.y / 2 - by0) * px)) + 1)) &
+                        cv::Rect(0, 0, tw, th);
+  if (part.width <= 0 || part.height <= 0) return;
+  pixels_.create(part.height, part.width, CV_8UC4);
   SDL_SetRenderTarget(renderer_, page.texture);
-  const SDL_Rect all{0, 0, tw, th};
-  const bool read = SDL_RenderReadPixels(renderer_, &all, SDL_PIXELFORMAT_ARGB8888, pixels_.data,
+  const SDL_Rect from{part.x, part.y, part.width, part.height};
+  const bool read = SDL_RenderReadPixels(renderer_, &from, SDL_PIXELFORMAT_ARGB8888, pixels_.data,
                                          static_cast<int>(pixels_.step[0])) == 0;
   SDL_SetRenderTarget(renderer_, nullptr);
   if (!read) return;
-  // Texture pixels -> page units -> camera pixels -> screen pixels (y down).
+  // Pixels of that part -> page units -> camera pixels -> screen pixels (y down).
   const Vector2 cam = bt.cameraSize();
   const float w = static_cast<float>(Screen::width), h = static_cast<float>(Screen::height);
   const float k = std::max(w / cam.x, h / cam.y);
   Homography fromTex, toScreen;
   fromTex.m[0] = 1 / px;
-  fromTex.m[2] = -t.size.x / 2;
+  fromTex.m[2] = part.x / px - t.size.x / 2;
   fromTex.m[4] = -1 / px;
-  fromTex.m[5] = t.size.y / 2;
+  fromTex.m[5] = t.size.y / 2 - part.y / px;
   toScreen.m[0] = k;
   toScreen.m[2] = (w - cam.x * k) / 2;
   toScreen.m[4] = k;
   toScreen.m[5] = (h - cam.y * k) / 2;
   const Homography full = toScreen * t.pose() * fromTex;
-  // Only the screen box of what is drawn: the rest of the page texture is clear.
-  float bx0 = 0, by0 = 0, bx1 = 0, by1 = 0;
-  const bool whole = bt.simulated() && page.picture;
-  if (whole) {
-    bx0 = -t.size.x / 2, by0 = -t.size.y / 2, bx1 = t.size.x / 2, by1 = t.size.y / 2;
-  } else if (!ContentBox(items_, t.size, bx0, by0, bx1, by1)) {
-    return;
-  }
-  const float u0 = (bx0 + t.size.x / 2) * px, u1 = (bx1 + t.size.x / 2) * px;
-  const float v0 = (t.size.y / 2 - by1) * px, v1 = (t.size.y / 2 - by0) * px;
   float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
-  for (Vector2 c : {Vector2{u0, v0}, Vector2{u1, v0}, Vector2{u1, v1}, Vector2{u0, v1}}) {
-    const Vector2 s = full.Apply(c);
-    x0 = std::min(x0, s.x);
-    y0 = std::min(y0, s.y);
-    x1 = std::max(x1, s.x);
-    y1 = std::max(y1, s.y);
+  const float pw = static_cast<float>(part.width), ph = static_cast<float>(part.height);
+  for (Vector2 c : {Vector2{0, 0}, Vector2{pw, 0}, Vector2{pw, ph}, Vector2{0, ph}}) {
+    const Vector2 sc = full.Apply(c);
+    x0 = std::min(x0, sc.x);
+    y0 = std::min(y0, sc.y);
+    x1 = std::max(x1, sc.x);
+    y1 = std::max(y1, sc.y);
   }
   const cv::Rect roi = cv::Rect(cv::Point(static_cast<int>(std::floor(x0)), static_cast<int>(std::floor(y0))),
                                 cv::Point(static_cast<int>(std::ceil(x1)) + 1, static_cast<int>(std::ceil(y1)) + 1)) &
@@ -123,11 +124,11 @@ void PagePainter::WarpOnCpu(const ImageTarget& t, Page& page, float px, float te
     screenPart_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, partW_, partH_);
   }
   if (!screenPart_) return;
-  const SDL_Rect part{0, 0, roi.width, roi.height};
-  SDL_UpdateTexture(screenPart_, &part, warped_.data, static_cast<int>(warped_.step[0]));
+  const SDL_Rect used{0, 0, roi.width, roi.height};
+  SDL_UpdateTexture(screenPart_, &used, warped_.data, static_cast<int>(warped_.step[0]));
   SDL_SetTextureBlendMode(screenPart_, SDL_BLENDMODE_BLEND);
   const SDL_Rect dst{roi.x, roi.y, roi.width, roi.height};
-  SDL_RenderCopy(renderer_, screenPart_, &part, &dst);
+  SDL_RenderCopy(renderer_, screenPart_, &used, &dst);
 }
 
 PagePainter::~PagePainter() {
