@@ -22,7 +22,7 @@ using T = ChangeClothGameController;
 constexpr const char* kWho = "ChangeClothes";
 
 // Content the game relies on: levels of both lists it may play, each with
-// a weather the game knows, clothes, and an item of the model's warmth
+// a weather the game knows, clothes, and one item of the model's warmth
 // (the result screen shows it); comments 1 to 5.
 void CheckLevels(const std::vector<CCLevels::EachLevel>& list, const std::string& name, ds::Validation& v) {
   if (list.empty()) v.Error("levelObj." + name, "no levels");
@@ -35,11 +35,14 @@ void CheckLevels(const std::vector<CCLevels::EachLevel>& list, const std::string
       v.Error(at + ".weather", "'" + l.weather->name + "' holds none of 熱, 凍, 涼: the level can never be right");
       continue;
     }
-    bool model = false;
-    for (const auto& item : l.items) model = model || (item && item->sorting == rule.model);
-    if (!model)
+    int models = 0;
+    for (const auto& item : l.items) models += item && item->sorting == rule.model;
+    if (models == 0)
       v.Error(at + ".items", "no item of warmth " + std::to_string(rule.model) + " to show as the model for '" +
                                  l.weather->name + "'");
+    if (models > 1)
+      v.Error(at + ".items", std::to_string(models) + " items of warmth " + std::to_string(rule.model) +
+                                 ": the result shows only the last as the model for '" + l.weather->name + "'");
     if (l.items.size() < 2) v.Error(at + ".items", "fewer than two clothes to choose from");
   }
 }
