@@ -3,7 +3,6 @@
 #include <charconv>
 
 #include "games/selection/cc_answers.h"
-#include "games/selection/selection_ui.h"
 #include "games/single/draggable_object_view.h"
 #include "games/single/weather_rule.h"
 #include "platform/ui/image.h"
@@ -93,6 +92,14 @@ const auto reg = ds::Register<T>("ChangeClothGameController")
                      .Method("Back2Menu", &T::Back2Menu)
                      .Validate(Check);
 
+ds::Object* MakeFrom(const std::shared_ptr<ds::Prefab>& from, ds::Object* parent) {
+  if (!from || !from->Root()) {
+    ds::Debug::Log(std::string(kWho) + ": no template to make an object from");
+    return nullptr;
+  }
+  return ds::Instantiate(from->Root(), parent);
+}
+
 const std::string& Comment(const General::Comments* c, int k) {
   static const std::string kNone;
   if (!c || k < 0 || k >= static_cast<int>(c->comments.size())) return kNone;
@@ -169,7 +176,7 @@ void ChangeClothGameController::ChangeLevel() {
   for (int i = 0; i < m; ++i) {
     const auto& item = curLevel->items[static_cast<size_t>(i)];
     const bool worn = a % 3 != 0 && i == b - 1;
-    ds::Object* copy = selection::MakeFrom(itemPrefab, worn ? childOfClothes.Get() : rightWardrobe.Get(), kWho);
+    ds::Object* copy = MakeFrom(itemPrefab, worn ? childOfClothes.Get() : rightWardrobe.Get());
     auto* view = copy ? copy->GetComponent<DraggableObjectView>() : nullptr;
     if (copy && !view) ds::Debug::Log(std::string(kWho) + ": the clothing template has no DraggableObjectView");
     if (view) {
@@ -236,7 +243,7 @@ void ChangeClothGameController::CheckAns() {
   } else if (starImage) {
     starImage->sprite = wrongStar;
   }
-  selection::MakeFrom(right ? star : emptystar, starParnet.Get(), kWho);
+  MakeFrom(right ? star : emptystar, starParnet.Get());
   std::string text = Comment(comments.get(), right ? 1 : 2);
   log += std::to_string(rule.code) + ":" + std::to_string(logged) + ":" + (right ? "T" : "F");
   if (levels && currentLevelNumber + 1 < static_cast<int>(levels->size())) log += "|";

@@ -5,8 +5,10 @@
 #include "games/selection/selection_fixture.h"
 
 #include "games/single/change_cloth_game_controller.h"
+#include "games/single/clothes_voice.h"
 #include "games/single/draggable_object_view.h"
 #include "games/single/weather_rule.h"
+#include "platform/audio/audio_source.h"
 #include "platform/ui/canvas.h"
 #include "shell/item.h"
 
@@ -215,6 +217,26 @@ TEST_F(ChangeClothesTest, TheRecordOfThreeLevelsReachesTheServerForAChildAndNotF
     if (!guest) stored = record + "\n";
     EXPECT_EQ(Records(), stored);
   }
+}
+
+TEST_F(ChangeClothesTest, TheChildHearsTheTitleTheWeathersQuestionAndAGarmentsNameOnATap) {
+  StartFromMenu(MakeContext(), 2, true, 5, "ChangeClothes");
+  ChangeClothes::ClothesVoice& voice = *ChangeClothes::ClothesVoice::Instate.Get();
+  Step();
+  EXPECT_EQ(voice.voice->clip, voice.title);
+  Begin();
+  Step();
+  bool asked = false;
+  for (size_t k = 0; k < voice.weathers.size(); ++k)
+    if (voice.weathers[k] == G().curLevel->weather) asked = voice.voice->clip == voice.questions[k];
+  EXPECT_TRUE(asked) << G().curLevel->weather->name;
+  DraggableObjectView* v = G().spawnedItems.back().Get();
+  Tap(At(v->gameObject()));
+  bool named = false;
+  for (size_t k = 0; k < voice.clothes.size(); ++k)
+    if (voice.clothes[k] == v->item) named = voice.voice->clip == voice.names[k];
+  EXPECT_TRUE(named) << v->item->name;
+  EXPECT_EQ(v->gameObject()->parent(), Wardrobe());  // a tap moves nothing
 }
 
 TEST_F(ChangeClothesTest, ASecondSubmitOrNextScoresAndSkipsNothing) {
