@@ -114,7 +114,9 @@ TEST_F(ChangeClothesTest, AtMostOneItemStartsWornNeverTheLastAndHardLocksItAsThe
       }
     }
     EXPECT_GT(worn, 0);
-    if (!easy) EXPECT_GT(locked, 0);
+    if (!easy) {
+      EXPECT_GT(locked, 0);
+    }
   }
 }
 
