@@ -73,6 +73,10 @@ const Screen kScreens[] = {
     {"Main", "Login", "click-text 登出\nwait 1.5\n"},
     {"Main", "Games", "click-text 開始遊戲\nwait 1.5\n"},
     {"AllSortingGame", "Playing", "click Canvas/IntroScreen/StartBtn\nwait 1\n"},
+    {"GoToToliet", "Playing", "click Canvas/IntroScreen/StartBtn\nwait 1\n"},
+    {"GoToToliet", "Result", "click Canvas/IntroScreen/StartBtn\npress Canvas/MainScreen/Easy/Target\nwait 10.5\nrelease\nwait 1\n"},
+    {"ToiletPaperGame", "Playing", "click Canvas/IntroScreen/StartBtn\nwait 1\n"},
+    {"ToiletPaperGame", "Result", "click Canvas/IntroScreen/StartBtn\nclick Canvas/MainScreen/ConfirmBtn\nwait 1\n"},
 };
 
 void Frames(int n) {
