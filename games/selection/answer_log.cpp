@@ -61,4 +61,12 @@ void CheckFlags(const std::vector<bool>& flags, size_t items, const std::string&
                   " items (one per item)");
 }
 
+void Report(const std::vector<std::string>& problems, ds::Validation& v, const std::string& prefix) {
+  for (const auto& p : problems) {
+    const size_t colon = p.find(": ");
+    if (colon == std::string::npos) v.Error(prefix, p);
+    else v.Error(prefix + p.substr(0, colon), p.substr(colon + 2));
+  }
+}
+
 }  // namespace selection

@@ -17,7 +17,8 @@ const auto regLevel = ds::Register<L>("CCLevels.EachLevel", ds::TypeInfo::Kind::
                           .Field("questionStr", &L::questionStr);
 const auto reg = ds::Register<CCLevels>("CCLevels")
                      .Field("easyLevels", &CCLevels::easyLevels)
-                     .Field("hardLevels", &CCLevels::hardLevels);
+                     .Field("hardLevels", &CCLevels::hardLevels)
+                     .Validate([](const CCLevels& r, ds::Validation& v) { selection::Report(r.Problems(), v); });
 
 void Derive(std::vector<L>& list) {
   for (L& l : list) {

@@ -17,6 +17,7 @@
 namespace FindTreasure {
 
 namespace {
+void Check(const FTGameController& g, ds::Validation& v);
 using T = FTGameController;
 const auto reg = ds::Register<T>("FTGameController")
                      .Field("levels", &T::levels)
@@ -46,9 +47,31 @@ const auto reg = ds::Register<T>("FTGameController")
                      .Method("SubmittAnswer", &T::SubmittAnswer)
                      .Method("EndLevel", &T::EndLevel)
                      .Method("NextLevel", &T::NextLevel)
-                     .Method("BackToMenu", &T::BackToMenu);
+                     .Method("BackToMenu", &T::BackToMenu)
+                     .Validate(Check);
 
 constexpr const char* kWho = "FindTreasure";
+
+// Every level the game can be asked to play (0 hard, 1 easy) fits the
+// search, and its item area has a slot for each item.
+void Check(const FTGameController& g, ds::Validation& v) {
+  if (!g.levels) {
+    v.Error("levels", "no level record");
+    return;
+  }
+  if (!g.answersLog) v.Error("answersLog", "no answer-log record");
+  for (int k = 0; k < 2; ++k) {
+    for (const auto& p : g.levels->SearchProblems(k)) v.Error("levels", p);
+    if (k >= static_cast<int>(g.levels->levels.size())) continue;
+    const size_t items = g.levels->levels[static_cast<size_t>(k)].items.size();
+    const ds::Object* area = k < static_cast<int>(g.spawningPoints.size()) ? g.spawningPoints[static_cast<size_t>(k)].Get() : nullptr;
+    const std::string at = "spawningPoints[" + std::to_string(k) + "]";
+    if (!area) v.Error(at, "no item area for level " + std::to_string(k));
+    else if (static_cast<size_t>(area->childCount()) < items)
+      v.Error(at, std::to_string(area->childCount()) + " slots for the " + std::to_string(items) + " items of level " +
+                      std::to_string(k));
+  }
+}
 
 void AllBeneath(ds::Object* o, std::vector<ds::Object*>& out) {
   out.push_back(o);

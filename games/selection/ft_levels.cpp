@@ -15,7 +15,9 @@ const auto regLevel = ds::Register<L>("FTLevels.EachLevel", ds::TypeInfo::Kind::
                           .Field("anwserNumber", &L::anwserNumber)
                           .Field("correctAnswerStr", &L::correctAnswerStr)
                           .Field("questionStr", &L::questionStr);
-const auto reg = ds::Register<FTLevels>("FTLevels").Field("levels", &FTLevels::levels);
+const auto reg = ds::Register<FTLevels>("FTLevels")
+                     .Field("levels", &FTLevels::levels)
+                     .Validate([](const FTLevels& r, ds::Validation& v) { selection::Report(r.Problems(), v); });
 }  // namespace
 
 void FTLevels::CheckValid() {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "games/selection/answer_log.h"
+#include "platform/core/registry.h"
 #include "shell/item.h"
 
 namespace selection {
@@ -39,5 +40,7 @@ void CheckItems(const std::vector<std::shared_ptr<I>>& items, const std::string&
   }
 }
 void CheckFlags(const std::vector<bool>& flags, size_t items, const std::string& at, std::vector<std::string>& out);
+// Hands "field: message" lines to a content validation, field and message apart.
+void Report(const std::vector<std::string>& problems, ds::Validation& v, const std::string& prefix = "");
 
 }  // namespace selection

@@ -34,9 +34,8 @@ void Fire(const ds::Ref<ds::Animator>& animator, const char* trigger) {
 }
 
 ds::RectTransform* FirstCanvasRect() {
-  for (const auto& root : ds::World::Get().roots())
-    if (root->ActiveInHierarchy() && root->GetComponent<ds::Canvas>()) return root->rectTransform();
-  return nullptr;
+  ds::Canvas* canvas = ds::FindObjectOfType<ds::Canvas>();
+  return canvas ? canvas->rectTransform() : nullptr;
 }
 
 bool Holds(const std::vector<int>& list, int value) { return std::find(list.begin(), list.end(), value) != list.end(); }

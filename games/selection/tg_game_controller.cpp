@@ -22,6 +22,7 @@
 namespace ToiletGame {
 
 namespace {
+void Check(const TGGameController& g, ds::Validation& v);
 using T = TGGameController;
 const auto reg = ds::Register<T>("TGGameController")
                      .Field("levels", &T::levels)
@@ -58,7 +59,8 @@ const auto reg = ds::Register<T>("TGGameController")
                      .Method("SubmittAnswer", &T::SubmittAnswer)
                      .Method("EndLevel", &T::EndLevel)
                      .Method("NextLevel", &T::NextLevel)
-                     .Method("Back2Menu", &T::Back2Menu);
+                     .Method("Back2Menu", &T::Back2Menu)
+                     .Validate(Check);
 
 constexpr const char* kWho = "ToiletGame";
 
@@ -67,6 +69,43 @@ void Show(ds::Object* o, bool on) {
   if (o) o->SetActive(on);
 }
 void Remove(std::vector<int>& list, int value) { list.erase(std::remove(list.begin(), list.end(), value), list.end()); }
+
+// Per level k: a start area, a pair of signs each with its picture, a pair
+// of queues; two result columns and two correct queues.
+void Check(const TGGameController& g, ds::Validation& v) {
+  if (!g.levels) {
+    v.Error("levels", "no level record");
+    return;
+  }
+  if (!g.answersLog) v.Error("answersLog", "no answer-log record");
+  if (!g.comments || g.comments->comments.empty()) v.Error("comments", "no comment for one star or more");
+  const int count = static_cast<int>(g.levels->levels.size());
+  auto needs = [&](const ds::Ref<ds::Object>& parent, const char* field, int children, int grandChildren) {
+    if (!parent) {
+      v.Error(field, "not set");
+      return;
+    }
+    if (parent->childCount() < children)
+      v.Error(field, std::to_string(parent->childCount()) + " children; needs " + std::to_string(children));
+    for (int k = 0; k < children && k < parent->childCount(); ++k)
+      if (parent->GetChild(k)->childCount() < grandChildren)
+        v.Error(std::string(field) + "[" + std::to_string(k) + "]", "needs " + std::to_string(grandChildren) + " children");
+  };
+  needs(g.selectionArea, "selectionArea", count, 0);
+  needs(g.toiletIcons, "toiletIcons", count, 2);
+  needs(g.decidedQueue, "decidedQueue", count, 2);
+  needs(g.resultContainer, "resultContainer", 2, 0);
+  needs(g.resultIcons, "resultIcons", 2, 0);
+  needs(g.correctAnsQueue, "correctAnsQueue", 2, 0);
+  if (g.toiletIcons)
+    for (int k = 0; k < count && k < g.toiletIcons->childCount(); ++k)
+      for (int s = 0; s < 2 && s < g.toiletIcons->GetChild(k)->childCount(); ++s) {
+        const ds::Object* sign = g.toiletIcons->GetChild(k)->GetChild(s);
+        if (!sign->GetChild(0) || !sign->GetChild(0)->GetComponent<ds::Image>())
+          v.Error("toiletIcons[" + std::to_string(k) + "][" + std::to_string(s) + "]", "the sign has no picture (child 0)");
+      }
+  if (!g.mainGameScreen || !g.mainGameScreen->GetChild(1)) v.Error("mainGameScreen", "no drag layer (child 1)");
+}
 }  // namespace
 
 void TGGameController::Awake() { Instate = this; }

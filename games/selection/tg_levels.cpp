@@ -16,7 +16,9 @@ const auto regLevel = ds::Register<L>("TGLevels.EachLevel", ds::TypeInfo::Kind::
                           .Field("isCorrect", &L::isCorrect)
                           .Field("correctAnswerStr", &L::correctAnswerStr)
                           .Field("questionStr", &L::questionStr);
-const auto reg = ds::Register<TGLevels>("TGLevels").Field("levels", &TGLevels::levels);
+const auto reg = ds::Register<TGLevels>("TGLevels")
+                     .Field("levels", &TGLevels::levels)
+                     .Validate([](const TGLevels& r, ds::Validation& v) { selection::Report(r.Problems(), v); });
 
 bool IsGirl(const L& l, int j) {
   const auto& c = l.items[static_cast<size_t>(j)];

@@ -3,6 +3,7 @@
 // one record per visit, and the record on a real school server.
 #include "selection_fixture.h"
 
+#include "platform/audio/headless_audio.h"
 #include "shell/item.h"
 
 namespace {
@@ -32,6 +33,36 @@ void PickAll(const std::vector<int>& ids) {
 }
 
 class FindTreasureTest : public SelectionTest {};
+
+// The files sounding now, oldest first.
+std::vector<std::string> Sounding() {
+  std::vector<std::string> files;
+  for (const auto& s : dynamic_cast<ds::HeadlessAudio&>(ds::AudioBackend::Current()).Playing()) {
+    files.push_back(s.path.substr(s.path.find_last_of('/') + 1));
+  }
+  return files;
+}
+
+TEST_F(FindTreasureTest, TheTitleTheQuestionAndEveryPickAreHeard) {
+  SceneHelper* context = MakeContext("S1|Amy");
+  StartFromMenu(context, 1, true, 5, "FindTreasure");
+  Step();
+  EXPECT_EQ(Sounding(), std::vector<std::string>{"title.wav"});
+  Begin();
+  // The game screen: the start chime and the easy level's question.
+  EXPECT_EQ(Sounding(), (std::vector<std::string>{"start.wav", "question_easy.wav"}));
+  Wait(4);
+  Click("Canvas/MainScreen/QuestionBtn");
+  EXPECT_EQ(Sounding(), std::vector<std::string>{"question_easy.wav"});
+  Wait(8);
+  Pick(0);
+  Step();
+  EXPECT_EQ(Sounding(), std::vector<std::string>{"correct.wav"});
+  Wait(1);
+  Pick(5);
+  Step();
+  EXPECT_EQ(Sounding(), std::vector<std::string>{"wrong.wav"});
+}
 
 TEST_F(FindTreasureTest, EasyPlaysLevelOneHardLevelZeroAndEachSceneReportsItsOwnId) {
   struct Case {
