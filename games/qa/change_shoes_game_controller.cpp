@@ -12,6 +12,26 @@
 
 namespace {
 using T = ChangeShoesGameController;
+
+void Check(const T& g, ds::Validation& v) {
+  for (int i = 0; i < 2; ++i) {
+    ds::Object* holder = g.levelObj ? g.levelObj->GetChild(i) : nullptr;
+    const LevelInfo* info = holder ? holder->GetComponent<LevelInfo>() : nullptr;
+    if (!info || !info->level)
+      v.Error("levelObj", std::string("no ") + (i == 0 ? "easy" : "hard") + " level (child " + std::to_string(i) +
+                              " with a LevelInfo naming a level)");
+  }
+  if (!g.questionObj || g.questionObj->tag != "Question") v.Error("questionObj", "the girls' parent must be tagged 'Question'");
+  if (!qa::TreeHasObject(g, ChangeShoesGameDragHandler::kDragLayer))
+    v.Error("", std::string("no drag layer '") + ChangeShoesGameDragHandler::kDragLayer + "' in the scene");
+  if (auto f = qa::TemplateFault(g.girlPrefab, "", {"GirlDisplay", "ChangeShoesGameDropHandler"}, {}); !f.empty())
+    v.Error("girlPrefab", f);
+  if (auto f = qa::TemplateFault(g.shoePrefab, "Shoe", {"ShoeDisplay", "ChangeShoesGameDragHandler", "CanvasGroup"}, {});
+      !f.empty())
+    v.Error("shoePrefab", f);
+  if (!g.resultBoxObj || !g.resultBoxObj->parent()) v.Error("resultBoxObj", "needs a parent: the star panel");
+}
+
 const auto reg = [] {
   ds::Register<T> r("ChangeShoesGameController");
   qa::QuestionGame::RegisterFrame(r);
@@ -30,7 +50,8 @@ const auto reg = [] {
       .Field("resultText", &T::resultText)
       .Method("ConfirmAnswer", &T::ConfirmAnswer)
       .Method("Confirm", &T::Confirm)
-      .Method("EndLevel", &T::EndLevel);
+      .Method("EndLevel", &T::EndLevel)
+      .Validate(Check);
   return 0;
 }();
 
@@ -219,9 +240,10 @@ void ChangeShoesGameController::LoadStar(bool isCorrect) {
 
 void ChangeShoesGameController::LoadResult() {
   if (!resultText) return;
-  const std::string shown =
-      starCount > 0 ? shell::ReplaceAll(kStars, "{0}", shell::CountText(starCount)) : std::string(kTryAgain);
-  if (resultText->text != shown) resultText->text = shown;
+  // Built once: the result screen repeats this every frame.
+  if (shownResult_.empty())
+    shownResult_ = starCount > 0 ? shell::ReplaceAll(kStars, "{0}", shell::CountText(starCount)) : kTryAgain;
+  if (resultText->text != shownResult_) resultText->text = shownResult_;
 }
 
 void ChangeShoesGameController::UIController() {
@@ -235,6 +257,7 @@ void ChangeShoesGameController::UIController() {
       qa::Show(gamePlayObj, true);
       break;
     case State::End:
+      qa::Freeze(questionObj);  // graded: the shoes stay where they were graded
       qa::ShowObjectOf(okButton.Get(), false);
       qa::Show(answerObj, false);
       Show(ParentOf(resultBoxObj), true);

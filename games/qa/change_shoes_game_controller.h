@@ -72,4 +72,5 @@ class ChangeShoesGameController : public qa::QuestionGame {
   const Level* PlayedLevel() const;
   std::string record_;
   shell::Once leaving_;
+  std::string shownResult_;
 };

@@ -2,6 +2,7 @@
 
 #include "games/qa/get_off_game_level_info.h"
 #include "games/qa/scenery_display.h"
+#include "games/qa/scenery_display.h"
 #include "platform/core/time.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
@@ -11,6 +12,24 @@
 
 namespace {
 using T = GetOffGameController;
+
+void Check(const T& g, ds::Validation& v) {
+  if (g.getOffGameLevelInfos.size() < 2) v.Error("getOffGameLevelInfos", "needs the easy and the hard level");
+  for (size_t i = 0; i < g.getOffGameLevelInfos.size(); ++i)
+    if (!g.getOffGameLevelInfos[i] || !g.getOffGameLevelInfos[i]->level)
+      v.Error("getOffGameLevelInfos[" + std::to_string(i) + "]", "no level holder with a level");
+  if (!(g.scrollOffset > 0)) v.Error("scrollOffset", "must be more than 0 seconds");
+  if (auto f = qa::TemplateFault(g.answerPrefab, "", {"SceneryDisplay"}, {}); !f.empty()) v.Error("answerPrefab", f);
+  const struct {
+    const char* field;
+    const ds::Ref<ds::Object>& obj;
+  } places[] = {{"questionObj", g.questionObj},         {"finalAnswerObj", g.finalAnswerObj},
+                {"endQuestionObj", g.endQuestionObj},   {"correctAnswerObj", g.correctAnswerObj},
+                {"resultQuestionObj", g.resultQuestionObj}};
+  for (const auto& p : places)
+    if (!p.obj || !p.obj->GetComponent<SceneryDisplay>()) v.Error(p.field, "needs an object with a SceneryDisplay");
+}
+
 const auto reg = [] {
   ds::Register<T> r("GetOffGameController");
   qa::QuestionGame::RegisterFrame(r);
@@ -40,7 +59,8 @@ const auto reg = [] {
       .Method("ConfirmAnswer", &T::ConfirmAnswer)
       .Method("Confirm", &T::Confirm)
       .Method("NextLevel", &T::NextLevel)
-      .Method("Back2Menu", &T::Back2Menu);
+      .Method("Back2Menu", &T::Back2Menu)
+      .Validate(Check);
   return 0;
 }();
 

@@ -22,5 +22,12 @@ struct GetOffGameLevel {
   std::vector<std::shared_ptr<Scenery>> answers;    // passing the window in this order; at least two
 };
 
-// What makes a level playable, or empty: "questions: none" and the like.
+namespace ds {
+class Validation;
+}
+
+// The rules of a playable level (also run by --check-content): at least one
+// question and two passing pictures, every question passes the window.
+void CheckGetOffGameLevel(const GetOffGameLevel& level, ds::Validation& v);
+// The first fault of those rules ("questions: ..."), or empty when playable.
 std::string GetOffGameLevelFault(const GetOffGameLevel& level);

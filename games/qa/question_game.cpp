@@ -1,6 +1,7 @@
 #include "games/qa/question_game.h"
 
 #include "platform/ui/button.h"
+#include "platform/ui/canvas_group.h"
 #include "platform/ui/sprite.h"
 #include "platform/ui/text.h"
 #include "shell/scene_helper.h"
@@ -36,15 +37,46 @@ void ShowObjectOf(const ds::Component* c, bool on) {
   if (c && c->gameObject()->activeSelf() != on) c->gameObject()->SetActive(on);
 }
 
+void Freeze(const ds::Ref<ds::Object>& o) {
+  if (auto* group = o ? o->GetComponent<ds::CanvasGroup>() : nullptr) group->blocksRaycasts = false;
+}
+
 bool Shown(const ds::Ref<ds::Object>& o) { return o && o->activeSelf(); }
 
-std::string PictureName(const ds::Sprite* picture) {
-  if (!picture) return {};
-  const std::string& path = picture->path;
-  const size_t slash = path.find_last_of('/');
-  const size_t from = slash == std::string::npos ? 0 : slash + 1;
-  const size_t dot = path.find_last_of('.');
-  return path.substr(from, dot == std::string::npos || dot < from ? std::string::npos : dot - from);
+const std::string& PictureName(const ds::Sprite* picture) {
+  static const std::string kNone;
+  return picture ? picture->name : kNone;
+}
+
+namespace {
+bool HasNamed(const ds::Object& o, const std::string& name) {
+  if (o.name == name) return true;
+  for (const auto& c : o.children())
+    if (HasNamed(*c, name)) return true;
+  return false;
+}
+}  // namespace
+
+bool TreeHasObject(const ds::Component& c, const std::string& name) {
+  const ds::Object* root = c.gameObject();
+  while (root && root->parent()) root = root->parent();
+  return root && HasNamed(*root, name);
+}
+
+std::string TemplateFault(const std::shared_ptr<ds::Prefab>& prefab, const std::string& tag,
+                          const std::vector<std::string>& components, const std::vector<std::string>& children) {
+  const ds::Object* root = prefab ? prefab->Root() : nullptr;
+  if (!root) return "no template";
+  if (!tag.empty() && root->tag != tag) return "its root is not tagged '" + tag + "'";
+  for (const auto& type : components) {
+    const ds::TypeInfo* t = ds::TypeRegistry::Find(type);
+    bool found = false;
+    for (const auto& comp : root->components()) found = found || (t && t->isInstance && t->isInstance(comp.get()));
+    if (!found) return "its root has no " + type;
+  }
+  for (const auto& child : children)
+    if (!root->FindChild(child)) return "it has no child '" + child + "'";
+  return {};
 }
 
 bool ContextIsEasy(bool fallback) {

@@ -4,7 +4,9 @@
 // and the hooking of buttons. A controller keeps its own `State` and decides
 // in `EnterStart` what pressing the start button does.
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/core/engine.h"
 
@@ -58,11 +60,20 @@ class QuestionGame : public ds::Component {
 // Shows or hides an object that may be missing.
 void Show(const ds::Ref<ds::Object>& o, bool on);
 void ShowObjectOf(const ds::Component* c, bool on);
+// Lets the pointer through an object's subtree (its CanvasGroup, if it has
+// one): the cards of a graded answer can no longer be moved.
+void Freeze(const ds::Ref<ds::Object>& o);
 // Whether an object that may be missing is active itself.
 bool Shown(const ds::Ref<ds::Object>& o);
 
-// A picture's name: its file name without folder and extension.
-std::string PictureName(const ds::Sprite* picture);
+// A picture's name (its file stem), "" for none.
+const std::string& PictureName(const ds::Sprite* picture);
+
+// Content rules shared by the games' checks: whether the tree `c` sits in
+// holds an object named `name`; what a template's root lacks ("" when fine).
+bool TreeHasObject(const ds::Component& c, const std::string& name);
+std::string TemplateFault(const std::shared_ptr<ds::Prefab>& prefab, const std::string& tag,
+                          const std::vector<std::string>& components, const std::vector<std::string>& children);
 
 // The game context's difficulty, or `fallback` when there is no context.
 bool ContextIsEasy(bool fallback);

@@ -16,6 +16,31 @@
 namespace SortingGame {
 namespace {
 using T = SortingGameController;
+
+void Check(const T& g, ds::Validation& v) {
+  for (int i = 0; i < 2; ++i) {
+    ds::Object* o = g.levelObject ? g.levelObject->GetChild(i) : nullptr;
+    const Resource* r = o ? o->GetComponent<Resource>() : nullptr;
+    const std::string which = i == 0 ? "easy" : "hard";
+    if (!r) v.Error("levelObject", "no " + which + " level (child " + std::to_string(i) + " with a Resource)");
+    else if (r->stepSprites.size() < 2) v.Error("levelObject", "the " + which + " level has fewer than 2 steps");
+    else
+      for (size_t a = 0; a < r->stepSprites.size(); ++a)
+        for (size_t b = a + 1; b < r->stepSprites.size(); ++b)
+          if (r->stepSprites[a] && r->stepSprites[b] && r->stepSprites[a]->name == r->stepSprites[b]->name)
+            v.Error("levelObject", "the " + which + " level shows '" + r->stepSprites[a]->name +
+                                       "' twice; steps are told apart by their pictures' names");
+  }
+  if (!qa::TreeHasObject(g, SortingGameDragHandler::kDragLayer))
+    v.Error("", std::string("no drag layer '") + SortingGameDragHandler::kDragLayer + "' in the scene");
+  if (auto f = qa::TemplateFault(g.itemPrefab, "Item", {"Image", "CanvasGroup", "SortingGameDragHandler"}, {});
+      !f.empty())
+    v.Error("itemPrefab", f);
+  if (auto f = qa::TemplateFault(g.answerBlockPrefab, "", {"SortingGameDropHandler"}, {"Text", "Arrow", "Image"});
+      !f.empty())
+    v.Error("answerBlockPrefab", f);
+}
+
 const auto reg = [] {
   ds::Register<T> r("SortingGameController");
   qa::QuestionGame::RegisterFrame(r);
@@ -44,7 +69,8 @@ const auto reg = [] {
       .Method("ConfirmAnswer", &T::ConfirmAnswer)
       .Method("Next", &T::Next)
       .Method("EndLevel", &T::EndLevel)
-      .Method("BackToMenu", &T::BackToMenu);
+      .Method("BackToMenu", &T::BackToMenu)
+      .Validate(Check);
   return 0;
 }();
 
@@ -208,6 +234,7 @@ void SortingGameController::UIController() {
       time = ds::Time::time;
       break;
     case State::Result:
+      qa::Freeze(answerFieldsUI);  // the answer line must read what was graded
       qa::Show(starUI, true);
       qa::ShowObjectOf(nextButton.Get(), true);
       qa::Show(itemFieldsUI, false);

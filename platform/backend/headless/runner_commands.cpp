@@ -282,6 +282,17 @@ struct RunnerCommands {
       return Fail(r, at, !o ? std::string("no object at that path") : active ? "it is active" : "it is not active");
     };
   }
+  // Frames until a log line holds TEXT (a server's answer, say), for at most
+  // SECONDS of game time: a script need not guess how long a reply takes.
+  static ScriptAction WaitLog(const ScriptCommand& c, std::string& error) {
+    double v = 0;
+    if (!Number(c.args[0], "seconds", 0, kMaxWait, v, error)) return {};
+    return [v, want = c.TextFrom(1)](Runner& r, const ScriptCommand& at) {
+      const int most = static_cast<int>(std::ceil(v / r.dt - 1e-9));
+      for (int i = 0; i < most && !Debug::Contains(want); ++i) r.Step();
+      return Debug::Contains(want) || Fail(r, at, "no log line contains it");
+    };
+  }
   static ScriptAction ExpectLog(const ScriptCommand& c, std::string&) {
     return [want = c.TextFrom(0)](Runner& r, const ScriptCommand& at) {
       return Debug::Contains(want) || Fail(r, at, "no log line contains it");
@@ -327,6 +338,7 @@ const RunnerCommand kCommands[] = {
     {"dt", "SECONDS", 1, 1, &C::Dt},
     {"frames", "N", 1, 1, &C::Frames},
     {"wait", "SECONDS", 1, 1, &C::Wait},
+    {"wait-log", "SECONDS TEXT", 2, kRest, &C::WaitLog},
     {"click", "PATH", 1, kRest, &C::Click},
     {"press", "PATH", 1, kRest, &C::Click},
     {"release", "", 0, 0, &C::Release},

@@ -105,6 +105,8 @@ TEST_F(ChangeShoesTest, GradingScoresEachGirlOnceAndWritesTheRecordInGirlOrderWi
   EXPECT_EQ(G().state, Game::State::End);
   EXPECT_EQ(G().starCount, 1);
   EXPECT_EQ(G().starObjs.size(), 3u);
+  Drag(Shoe("拖鞋"), Girl(2));  // graded shoes stay where they were graded
+  EXPECT_EQ(Worn(1), "拖鞋");
   // Girls 1, 2, 4 wear shoes 1, 4, 2; play lasted 25.x seconds.
   EXPECT_EQ(G().Record(), "G12,S7,0,1,25,1:1:T|2:4:F|4:2:F");
   EXPECT_EQ(context->log, G().Record());

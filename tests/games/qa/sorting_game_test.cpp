@@ -147,6 +147,9 @@ TEST_F(SortingTest, GradingGivesAStarPerRightBlockAndOneAnswerLine) {
   Tap(kOk);
   Step();
   EXPECT_EQ(G().star, 5) << "two swapped steps: N - 2";
+  // Graded cards stay put, so the answer line reads what was graded.
+  Drag(ds::Find("Canvas/Main Game/AnswerFields/Block1/r1_s2"), Block(2));
+  EXPECT_NE(ds::Find("Canvas/Main Game/AnswerFields/Block1/r1_s2"), nullptr);
   EXPECT_EQ(G().starObjects.size(), 7u);
   const float played = G().time;
   Wait(5);
