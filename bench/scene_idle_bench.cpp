@@ -77,6 +77,10 @@ const Screen kScreens[] = {
     {"GoToToliet", "Result", "click Canvas/IntroScreen/StartBtn\npress Canvas/MainScreen/Easy/Target\nwait 10.5\nrelease\nwait 1\n"},
     {"ToiletPaperGame", "Playing", "click Canvas/IntroScreen/StartBtn\nwait 1\n"},
     {"ToiletPaperGame", "Result", "click Canvas/IntroScreen/StartBtn\nclick Canvas/MainScreen/ConfirmBtn\nwait 1\n"},
+    {"OrderGame", "Playing", "click Canvas/IntroScreen/StartBtn\nframes 2\nclick-text 漢堡包\nwait 1\n"},
+    // After the read-back (about 3 s): the last clip has ended.
+    {"OrderGame", "Result",
+     "click Canvas/IntroScreen/StartBtn\nframes 2\nclick-text 漢堡包\nclick-text 可樂\nclick-text 完成\nwait 6\n"},
     {"FindTreasure", "Playing", "click Canvas/IntroScreen/StartBtn\nwait 1\n"},
     {"FindTreasure", "Result",
      "click Canvas/IntroScreen/StartBtn\nframes 2\nclick-text 牙刷\nclick-text 足球\nclick-text 牙膏\n"
