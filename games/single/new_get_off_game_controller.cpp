@@ -169,6 +169,15 @@ void NewGetOffGameController::ChangeLocation() {
   nowAnswer = oldAnswer = NextAnswer;
   NextAnswer = NextAnswer + 1 >= Places() ? 0 : NextAnswer + 1;
   waitingTime = TimerReading() + stopTime;
+  LogStop();
+}
+
+void NewGetOffGameController::LogStop() const {
+  // What the window shows, for logs and playscripts (the pictures carry
+  // the place's name on a sign).
+  if (!playable_) return;
+  ds::Debug::Log("GetOffJourney: stage " + std::to_string(nowStage + 1) + ": the bus stands at " +
+                 correctgetoffLevel->answers[static_cast<size_t>(nowAnswer)]->name);
 }
 
 void NewGetOffGameController::StartGame() {
@@ -176,6 +185,7 @@ void NewGetOffGameController::StartGame() {
   judged_ = false;
   if (timer) timer->StartTiming();
   waitingTime = TimerReading() + stopTime;
+  LogStop();
 }
 
 void NewGetOffGameController::FinishGame() {

@@ -104,6 +104,7 @@ class NewGetOffGameController : public ds::Component {
 
  private:
   void ShowPlaces();
+  void LogStop() const;
   int Places() const;
 
   bool playable_ = false;
