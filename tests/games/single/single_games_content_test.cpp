@@ -18,7 +18,7 @@ class SingleGamesContent : public dstest::WorldTest {
 };
 
 TEST_F(SingleGamesContent, ScenesTheGamesCannotPlayAreNamedWithTheirField) {
-  const std::string dir = DS_FIXTURES "/games/single/broken/";
+  const std::string dir = DS_FIXTURES "/games/single/broken_more/";
   const std::string order = dir + "scenes/Order.json: Canvas/GameController: OrderGameController.";
   const std::string urinal = dir + "scenes/Urinal.json: Canvas/GameController: GoToToliectController.";
   const std::string paper = dir + "scenes/Paper.json: Canvas/GameController: ToiletPaperGameController.";
