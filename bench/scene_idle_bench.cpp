@@ -77,6 +77,14 @@ const Screen kScreens[] = {
     {"GoToToliet", "Result", "click Canvas/IntroScreen/StartBtn\npress Canvas/MainScreen/Easy/Target\nwait 10.5\nrelease\nwait 1\n"},
     {"ToiletPaperGame", "Playing", "click Canvas/IntroScreen/StartBtn\nwait 1\n"},
     {"ToiletPaperGame", "Result", "click Canvas/IntroScreen/StartBtn\nclick Canvas/MainScreen/ConfirmBtn\nwait 1\n"},
+    // Not idle: the bus stops every 4.6 s, and each stop writes its log
+    // line; the frames between allocate nothing.
+    {"GetOffJourney", "Playing", "click Canvas/IntroScreen/StartBtn\nwait 1\n"},
+    {"GetOffJourney", "End", "click Canvas/IntroScreen/StartBtn\nwait 1\nclick Canvas/MainScreen/FinishBtn\nwait 3\n"},
+    {"GetOffJourney", "Final",
+     "click Canvas/IntroScreen/StartBtn\nwait 1\nclick Canvas/MainScreen/FinishBtn\nwait 3\n"
+     "click Canvas/EndScreen/AnswerBtn\nclick Canvas/ResultScreen/NextBtn\nwait 1\nclick Canvas/MainScreen/FinishBtn\nwait 3\n"
+     "click Canvas/EndScreen/AnswerBtn\nclick Canvas/ResultScreen/NextBtn\nwait 1\n"},
     {"OrderGame", "Playing", "click Canvas/IntroScreen/StartBtn\nframes 2\nclick-text 漢堡包\nwait 1\n"},
     // After the read-back (about 3 s): the last clip has ended.
     {"OrderGame", "Result",

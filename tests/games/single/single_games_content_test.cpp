@@ -22,6 +22,7 @@ TEST_F(SingleGamesContent, ScenesTheGamesCannotPlayAreNamedWithTheirField) {
   const std::string order = dir + "scenes/Order.json: Canvas/GameController: OrderGameController.";
   const std::string urinal = dir + "scenes/Urinal.json: Canvas/GameController: GoToToliectController.";
   const std::string paper = dir + "scenes/Paper.json: Canvas/GameController: ToiletPaperGameController.";
+  const std::string journey = dir + "scenes/Journey.json: Canvas/GameController: ";
   const std::vector<std::string> want = {
       order + "level: levels[1].anwserNumber: a tray of 3 cannot be filled from 2 dishes",
       order + "clips: 2 clips for the opening and 2 dishes (one more than the dishes)",
@@ -34,6 +35,14 @@ TEST_F(SingleGamesContent, ScenesTheGamesCannotPlayAreNamedWithTheirField) {
       paper + "scrollbar: no roll to pull",
       paper + "StarObj: no mark for a right answer",
       paper + "NonStarObj: no mark for a wrong answer",
+      journey + "NewGetOffGameController.getoffEasyLevel: no level",
+      journey + "NewGetOffGameController.getoffHardLevel: no level",
+      journey + "NewGetOffGameController.oldAnswerImg: needs an Animator with its scroll",
+      journey + "NewGetOffGameController.star: the mark template needs an image",
+      journey + "NewGetOffGameController.nonStar: the mark template needs an image",
+      journey + "NewGetOffGameController.timer: no timer: the stops have no clock",
+      journey + "NewGetOffGameController.stopTime: must be above 0",
+      journey + "JourneyNarration.clips: 0 clips for 1 places",
   };
   EXPECT_EQ(ds::CheckContent(dir), want);
 }
