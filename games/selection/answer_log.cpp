@@ -1,7 +1,6 @@
 #include "games/selection/answer_log.h"
 
 #include "games/selection/level_text.h"
-
 #include "platform/core/log.h"
 #include "platform/core/registry.h"
 #include "shell/record_text.h"
@@ -64,8 +63,10 @@ void CheckFlags(const std::vector<bool>& flags, size_t items, const std::string&
 void Report(const std::vector<std::string>& problems, ds::Validation& v, const std::string& prefix) {
   for (const auto& p : problems) {
     const size_t colon = p.find(": ");
-    if (colon == std::string::npos) v.Error(prefix, p);
-    else v.Error(prefix + p.substr(0, colon), p.substr(colon + 2));
+    if (colon == std::string::npos)
+      v.Error(prefix, p);
+    else
+      v.Error(prefix + p.substr(0, colon), p.substr(colon + 2));
   }
 }
 

@@ -23,7 +23,8 @@ const auto reg = ds::Register<CCLevels>("CCLevels")
 void Derive(std::vector<L>& list) {
   for (L& l : list) {
     l.correctAnswerStr.clear();
-    selection::AppendNames(l.correctAnswerStr, l.items, [&](int j) { return selection::Flag(l.isAnswer, j); }, '/');
+    selection::AppendNames(
+        l.correctAnswerStr, l.items, [&](int j) { return selection::Flag(l.isAnswer, j); }, '/');
   }
 }
 

@@ -72,7 +72,8 @@ void DraggableObjectView::OnEndDragDelegate() {
 
 void DraggableObjectView::ApplyItem(const std::shared_ptr<Children>& child, bool isSelection) {
   item = child;
-  if (image) image->sprite = !child ? nullptr : (isSelection && child->queuingImage ? child->queuingImage : child->image);
+  if (image)
+    image->sprite = !child ? nullptr : (isSelection && child->queuingImage ? child->queuingImage : child->image);
   if (label) label->text = child ? child->name : std::string();
 }
 

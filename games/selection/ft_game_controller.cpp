@@ -64,9 +64,11 @@ void Check(const FTGameController& g, ds::Validation& v) {
     for (const auto& p : g.levels->SearchProblems(k)) v.Error("levels", p);
     if (k >= static_cast<int>(g.levels->levels.size())) continue;
     const size_t items = g.levels->levels[static_cast<size_t>(k)].items.size();
-    const ds::Object* area = k < static_cast<int>(g.spawningPoints.size()) ? g.spawningPoints[static_cast<size_t>(k)].Get() : nullptr;
+    const ds::Object* area =
+        k < static_cast<int>(g.spawningPoints.size()) ? g.spawningPoints[static_cast<size_t>(k)].Get() : nullptr;
     const std::string at = "spawningPoints[" + std::to_string(k) + "]";
-    if (!area) v.Error(at, "no item area for level " + std::to_string(k));
+    if (!area)
+      v.Error(at, "no item area for level " + std::to_string(k));
     else if (static_cast<size_t>(area->childCount()) < items)
       v.Error(at, std::to_string(area->childCount()) + " slots for the " + std::to_string(items) + " items of level " +
                       std::to_string(k));
@@ -87,15 +89,18 @@ void FTGameController::Start() {
   if (sceneHelper) currentLevelNumber = sceneHelper->isEasy ? 1 : 0;  // easy is level 1
 
   std::vector<std::string> problems;
-  if (!levels) problems.push_back("no level record");
-  else problems = levels->SearchProblems(currentLevelNumber);
+  if (!levels)
+    problems.push_back("no level record");
+  else
+    problems = levels->SearchProblems(currentLevelNumber);
   if (!answersLog) problems.push_back("no answer-log record");
   if (!itemPrefab) problems.push_back("no item template");
   if (levels && currentLevelNumber >= 0 && currentLevelNumber < static_cast<int>(levels->levels.size()))
     curLevel = &levels->levels[static_cast<size_t>(currentLevelNumber)];
   if (levels) levels->CheckValid();
   if (answersLog && levels) answersLog->Initiate(static_cast<int>(levels->levels.size()));
-  for (const auto& p : problems) ds::Debug::Log(std::string(kWho) + ": level " + std::to_string(currentLevelNumber) + " cannot be played: " + p);
+  for (const auto& p : problems)
+    ds::Debug::Log(std::string(kWho) + ": level " + std::to_string(currentLevelNumber) + " cannot be played: " + p);
   playable_ = problems.empty() && curLevel;
 
   timer = GetComponent<General::Timer>();
@@ -114,10 +119,7 @@ void FTGameController::GameLogic() {
   switch (state) {
     case State::Start:
       if (!playable_ || !started_.First()) break;
-      if (ds::Object* area = spawningPoints.size() > static_cast<size_t>(currentLevelNumber)
-                                 ? spawningPoints[static_cast<size_t>(currentLevelNumber)].Get()
-                                 : nullptr)
-        area->SetActive(true);
+      if (ds::Object* area = Area()) area->SetActive(true);
       SpawnItems();
       Fire("Start");
       if (timer) timer->StartTiming();
@@ -178,14 +180,17 @@ void FTGameController::SwitchScreen(int k) {
   selection::SwitchScreen(screens, k);
 }
 
+ds::Object* FTGameController::Area() const {
+  if (currentLevelNumber < 0 || currentLevelNumber >= static_cast<int>(spawningPoints.size())) return nullptr;
+  return spawningPoints[static_cast<size_t>(currentLevelNumber)].Get();
+}
+
 void FTGameController::StartGame() {
   if (!started_.Done()) state = State::Start;
 }
 
 void FTGameController::SpawnItems() {
-  ds::Object* area = spawningPoints.size() > static_cast<size_t>(currentLevelNumber)
-                         ? spawningPoints[static_cast<size_t>(currentLevelNumber)].Get()
-                         : nullptr;
+  ds::Object* area = Area();
   if (!area) {
     ds::Debug::Log(std::string(kWho) + ": no item area for level " + std::to_string(currentLevelNumber));
     return;
@@ -199,7 +204,8 @@ void FTGameController::SpawnItems() {
   spawnedItems.clear();
   for (int i = 0; i < static_cast<int>(curLevel->items.size()); ++i) {
     ds::Object* slot = area->GetChild(i);
-    if (!slot) ds::Debug::Log(std::string(kWho) + ": fewer slots than items; item " + std::to_string(i) + " goes in the area");
+    if (!slot)
+      ds::Debug::Log(std::string(kWho) + ": fewer slots than items; item " + std::to_string(i) + " goes in the area");
     ClickableObjectView* view = MakeView(slot ? slot : area);
     if (view) {
       view->id = i;
@@ -298,8 +304,10 @@ void FTGameController::BuildRecord() {
   for (const int d : selectedItems) {
     const bool ok = selection::Flag(curLevel->isAnswer, d);
     if (ok) ++right;
-    if (ok && d < m) entry(d, d, true);
-    else rest.push_back(d);
+    if (ok && d < m)
+      entry(d, d, true);
+    else
+      rest.push_back(d);
   }
   int free = 0;
   for (const int d : rest) {

@@ -94,6 +94,7 @@ class FTGameController : public ds::Component, public selection::VoiceCue {
   void UIController();
   void SwitchScreen(int k);
   void SpawnItems();
+  ds::Object* Area() const;  // the item area of the played level
   void SpawnSelectedItem(int itemID);
   void DisplayResultItem();
   void DisplayResultText(int starNum, const std::string& correctAns);

@@ -23,7 +23,8 @@ const auto reg = ds::Register<FTLevels>("FTLevels")
 void FTLevels::CheckValid() {
   for (EachLevel& level : levels) {
     level.correctAnswerStr.clear();
-    selection::AppendNames(level.correctAnswerStr, level.items, [&](int j) { return selection::Flag(level.isAnswer, j); }, '+');
+    selection::AppendNames(
+        level.correctAnswerStr, level.items, [&](int j) { return selection::Flag(level.isAnswer, j); }, '+');
   }
 }
 

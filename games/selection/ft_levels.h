@@ -21,8 +21,8 @@ struct FTLevels {
   struct EachLevel : ds::ValueStruct {
     std::vector<std::shared_ptr<General::Item>> items;  // index = item id
     std::shared_ptr<ds::Sprite> background;
-    std::vector<bool> isAnswer;  // by item id
-    int anwserNumber = 0;        // how many the child picks
+    std::vector<bool> isAnswer;    // by item id
+    int anwserNumber = 0;          // how many the child picks
     std::string correctAnswerStr;  // CheckValid: answer names joined by "+"
     std::string questionStr;
   };

@@ -34,9 +34,12 @@ void CheckItems(const std::vector<std::shared_ptr<I>>& items, const std::string&
   if (items.empty() && !emptyIsFine) out.push_back(at + ": the level has no items");
   for (size_t j = 0; j < items.size(); ++j) {
     const std::string place = at + "[" + std::to_string(j) + "]";
-    if (!items[j]) out.push_back(place + ": no item");
-    else if (items[j]->name.empty()) out.push_back(place + ": the item has no name");
-    else if (!items[j]->image) out.push_back(place + ": the item '" + items[j]->name + "' has no picture");
+    if (!items[j])
+      out.push_back(place + ": no item");
+    else if (items[j]->name.empty())
+      out.push_back(place + ": the item has no name");
+    else if (!items[j]->image)
+      out.push_back(place + ": the item '" + items[j]->name + "' has no picture");
   }
 }
 void CheckFlags(const std::vector<bool>& flags, size_t items, const std::string& at, std::vector<std::string>& out);

@@ -43,8 +43,7 @@ void SelectionVoice::Update() {
     if (screen == 2) Effect(static_cast<int>(SoundData::Type::End));
   }
   const int picks = cue->CuePicks();
-  if (picks > picks_)
-    Effect(static_cast<int>(cue->CueLastRight() ? SoundData::Type::Correct : SoundData::Type::Wrong));
+  if (picks > picks_) Effect(static_cast<int>(cue->CueLastRight() ? SoundData::Type::Correct : SoundData::Type::Wrong));
   picks_ = picks;
 }
 

@@ -89,7 +89,8 @@ void Check(const TGGameController& g, ds::Validation& v) {
       v.Error(field, std::to_string(parent->childCount()) + " children; needs " + std::to_string(children));
     for (int k = 0; k < children && k < parent->childCount(); ++k)
       if (parent->GetChild(k)->childCount() < grandChildren)
-        v.Error(std::string(field) + "[" + std::to_string(k) + "]", "needs " + std::to_string(grandChildren) + " children");
+        v.Error(std::string(field) + "[" + std::to_string(k) + "]",
+                "needs " + std::to_string(grandChildren) + " children");
   };
   needs(g.selectionArea, "selectionArea", count, 0);
   needs(g.toiletIcons, "toiletIcons", count, 2);
@@ -102,7 +103,8 @@ void Check(const TGGameController& g, ds::Validation& v) {
       for (int s = 0; s < 2 && s < g.toiletIcons->GetChild(k)->childCount(); ++s) {
         const ds::Object* sign = g.toiletIcons->GetChild(k)->GetChild(s);
         if (!sign->GetChild(0) || !sign->GetChild(0)->GetComponent<ds::Image>())
-          v.Error("toiletIcons[" + std::to_string(k) + "][" + std::to_string(s) + "]", "the sign has no picture (child 0)");
+          v.Error("toiletIcons[" + std::to_string(k) + "][" + std::to_string(s) + "]",
+                  "the sign has no picture (child 0)");
       }
   if (!g.mainGameScreen || !g.mainGameScreen->GetChild(1)) v.Error("mainGameScreen", "no drag layer (child 1)");
 }
@@ -117,7 +119,8 @@ void TGGameController::Start() {
   currentLevelNumber = isEasy ? 0 : 1;
 
   std::vector<std::string> problems;
-  if (!levels) problems.push_back("no level record");
+  if (!levels)
+    problems.push_back("no level record");
   else if (currentLevelNumber >= static_cast<int>(levels->levels.size()))
     problems.push_back("no level " + std::to_string(currentLevelNumber));
   if (!answersLog) problems.push_back("no answer-log record");
@@ -289,8 +292,10 @@ void TGGameController::Drop(DraggableObjectView& view, ds::Vector2 screen) {
   ds::Vector2 p;
   const bool known = CanvasPoint(screen, p);
   int sign = -1;
-  if (known && InsideSign(0, p)) sign = 0;  // the gents' is tested first
-  else if (known && InsideSign(1, p)) sign = 1;
+  if (known && InsideSign(0, p))
+    sign = 0;  // the gents' is tested first
+  else if (known && InsideSign(1, p))
+    sign = 1;
   if (sign >= 0) {
     if (SelectItem(view.id, sign == 1)) {
       view.selected = true;
@@ -316,8 +321,10 @@ DraggableObjectView* TGGameController::ViewOf(int itemID) const {
 bool TGGameController::SelectItem(int itemID, bool isGirlOrBoy) {
   if (!playable_ || confirmed_.Done() || itemID < 0 || itemID >= static_cast<int>(curLevel->items.size())) return false;
   const char* refusal = nullptr;
-  if (selection::Holds(selectedItems, itemID)) refusal = "This item is already selected.";
-  else if (selectedItems.size() >= curLevel->items.size()) refusal = "Maxium answers reached";
+  if (selection::Holds(selectedItems, itemID))
+    refusal = "This item is already selected.";
+  else if (selectedItems.size() >= curLevel->items.size())
+    refusal = "Maxium answers reached";
   if (refusal) {
     ds::Debug::Log(refusal);
     if (DraggableObjectView* view = ViewOf(itemID); view && view->selected) {

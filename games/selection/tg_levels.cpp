@@ -34,9 +34,11 @@ void TGLevels::CheckValid() {
   for (EachLevel& l : levels) {
     l.isCorrect.assign(l.items.size(), false);
     l.correctAnswerStr = "Ladies:";
-    selection::AppendNames(l.correctAnswerStr, l.items, [&](int j) { return IsGirl(l, j); }, '+');
+    selection::AppendNames(
+        l.correctAnswerStr, l.items, [&](int j) { return IsGirl(l, j); }, '+');
     l.correctAnswerStr += " Gents:";
-    selection::AppendNames(l.correctAnswerStr, l.items, [&](int j) { return IsBoy(l, j); }, '+');
+    selection::AppendNames(
+        l.correctAnswerStr, l.items, [&](int j) { return IsBoy(l, j); }, '+');
   }
 }
 

@@ -22,7 +22,7 @@ struct TGLevels {
     std::vector<std::shared_ptr<Children>> items;
     std::vector<std::shared_ptr<General::Item>> gentsIcon;
     std::vector<std::shared_ptr<General::Item>> ladiesIcon;  // paired with gentsIcon by index
-    std::vector<bool> isCorrect;  // by child; written in play
+    std::vector<bool> isCorrect;                             // by child; written in play
     std::string correctAnswerStr;
     std::string questionStr;
   };

@@ -1,9 +1,8 @@
 // The treasure searches played on their real scenes with real taps: which
 // level each difficulty plays, the exact game record, the refused picks,
 // one record per visit, and the record on a real school server.
-#include "selection_fixture.h"
-
 #include "platform/audio/headless_audio.h"
+#include "selection_fixture.h"
 #include "shell/item.h"
 
 namespace {
@@ -43,7 +42,7 @@ std::vector<std::string> Sounding() {
   return files;
 }
 
-TEST_F(FindTreasureTest, TheTitleTheQuestionAndEveryPickAreHeard) {
+TEST_F(FindTreasureTest, TheTitleAndTheQuestionAreHeardAndEveryPickIsHeardAndShown) {
   SceneHelper* context = MakeContext("S1|Amy");
   StartFromMenu(context, 1, true, 5, "FindTreasure");
   Step();
@@ -58,10 +57,14 @@ TEST_F(FindTreasureTest, TheTitleTheQuestionAndEveryPickAreHeard) {
   Pick(0);
   Step();
   EXPECT_EQ(Sounding(), std::vector<std::string>{"correct.wav"});
-  Wait(1);
+  EXPECT_TRUE(ds::Find("Canvas/MainScreen/Feedback/Good"));
+  Wait(1.5);
+  EXPECT_FALSE(ds::Find("Canvas/MainScreen/Feedback/Good"));
   Pick(5);
   Step();
   EXPECT_EQ(Sounding(), std::vector<std::string>{"wrong.wav"});
+  EXPECT_TRUE(ds::Find("Canvas/MainScreen/Feedback/Try"));
+  EXPECT_FALSE(ds::Find("Canvas/MainScreen/Feedback/Good"));
 }
 
 TEST_F(FindTreasureTest, EasyPlaysLevelOneHardLevelZeroAndEachSceneReportsItsOwnId) {

@@ -205,9 +205,18 @@ TEST(SelectionRecords, ContentChecksNameTheField) {
   } cases[] = {
       {[](auto& l) { l.anwserNumber = 0; }, "levels[1].anwserNumber: 0 picks cannot be made from 4 items"},
       {[](auto& l) { l.anwserNumber = 5; }, "levels[1].anwserNumber: 5 picks cannot be made from 4 items"},
-      {[](auto& l) { l.isAnswer = {false, false, false, false}; }, "levels[1].isAnswer: the level has no answer"},
-      {[](auto& l) { l.isAnswer = {true, false, true, false}; }, "levels[1].isAnswer[2]: an answer must come before"},
-      {[](auto& l) { l.isAnswer = {true, true, true, false}; }, "levels[1].anwserNumber: 2 picks, but 3 items"},
+      {[](auto& l) {
+         l.isAnswer = {false, false, false, false};
+       },
+       "levels[1].isAnswer: the level has no answer"},
+      {[](auto& l) {
+         l.isAnswer = {true, false, true, false};
+       },
+       "levels[1].isAnswer[2]: an answer must come before"},
+      {[](auto& l) {
+         l.isAnswer = {true, true, true, false};
+       },
+       "levels[1].anwserNumber: 2 picks, but 3 items"},
       {[](auto& l) { l.questionStr.clear(); }, "levels[1].questionStr: empty"},
   };
   for (const Case& c : cases) {
@@ -222,7 +231,7 @@ TEST(SelectionRecords, ContentChecksNameTheField) {
   shortFlags.levels[0].isAnswer.pop_back();
   shortFlags.levels[1].items[2].reset();
   EXPECT_EQ(shortFlags.Problems(), (std::vector<std::string>{"levels[0].isAnswer: 3 entries for 4 items (one per item)",
-                                                              "levels[1].items[2]: no item"}));
+                                                             "levels[1].items[2]: no item"}));
   EXPECT_EQ(ft.SearchProblems(2), (std::vector<std::string>{"levels: no level 2 (the record has 2)"}));
 
   ToiletGame::TGLevels tg;
@@ -231,7 +240,8 @@ TEST(SelectionRecords, ContentChecksNameTheField) {
   tg.levels[0].questionStr = "?";
   tg.levels[0].gentsIcon = {ItemNamed("m1"), ItemNamed("m2")};
   tg.levels[0].ladiesIcon = {ItemNamed("f1")};
-  EXPECT_EQ(tg.Problems(), (std::vector<std::string>{"levels[0].ladiesIcon: 1 signs for 2 gents' signs (they pair by index)"}));
+  EXPECT_EQ(tg.Problems(),
+            (std::vector<std::string>{"levels[0].ladiesIcon: 1 signs for 2 gents' signs (they pair by index)"}));
   tg.levels[0].gentsIcon.clear();
   EXPECT_EQ(tg.Problems(), (std::vector<std::string>{"levels[0].gentsIcon: no sign for the gents' toilet"}));
 
@@ -242,7 +252,7 @@ TEST(SelectionRecords, ContentChecksNameTheField) {
   cc.hardLevels[0].weather = nullptr;
   cc.hardLevels[0].isAnswer = {true};
   EXPECT_EQ(cc.Problems(), (std::vector<std::string>{"hardLevels[0].isAnswer: 1 entries for 2 items (one per item)",
-                                                      "hardLevels[0].weather: no weather item"}));
+                                                     "hardLevels[0].weather: no weather item"}));
 }
 
 }  // namespace

@@ -25,9 +25,13 @@ TEST_F(SelectionContent, LevelsTheGamesCannotPlayAreNamedWithTheirField) {
       levels + "search: FTLevels.levels[0].isAnswer: 1 entries for 2 items (one per item)",
       search + "FTGameController.answersLog: no answer-log record",
       search + "FTGameController.levels: levels[0].isAnswer: the level has no answer",
-      search + "FTGameController.levels: levels[0].anwserNumber: 0 picks cannot be made from 2 items (the confirm button would never work)",
+      search +
+          "FTGameController.levels: levels[0].anwserNumber: 0 picks cannot be made from 2 items (the confirm button "
+          "would never work)",
       search + "FTGameController.spawningPoints[0]: 1 slots for the 2 items of level 0",
-      search + "FTGameController.levels: levels[1].isAnswer[2]: an answer must come before item 1 (answers first, distractors after)",
+      search +
+          "FTGameController.levels: levels[1].isAnswer[2]: an answer must come before item 1 (answers first, "
+          "distractors after)",
       search + "FTGameController.levels: levels[1].questionStr: empty",
       search + "FTGameController.spawningPoints[1]: no item area for level 1",
       levels + "queue: TGLevels.levels[0].gentsIcon: no sign for the gents' toilet",

@@ -2,11 +2,10 @@
 // the queues' order, the answer numbering by the drawn sign pair, the
 // refused drops, the record stored before the result's wait, and the
 // record on a real school server.
-#include "selection_fixture.h"
-
 #include "games/selection/children.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
+#include "selection_fixture.h"
 
 namespace {
 
@@ -76,7 +75,8 @@ TEST_F(ToiletGameTest, EveryFigureRightOrWrongGivesTheRecordTheStarsAndTheCommen
     Confirm();
     // The record is there as soon as the result screen opens.
     const std::string record = context->log;
-    const std::string head = std::string("G14,S1,") + (c.easy ? "0," : "1,") + std::to_string(c.right ? c.figures : 0) + ",";
+    const std::string head =
+        std::string("G14,S1,") + (c.easy ? "0," : "1,") + std::to_string(c.right ? c.figures : 0) + ",";
     EXPECT_EQ(record.rfind(head, 0), 0u) << record;
     EXPECT_EQ(Count(record, c.right ? ":T" : ":F"), c.figures) << record;
     EXPECT_EQ(G().state, TG::State::Playing);
@@ -100,7 +100,8 @@ TEST_F(ToiletGameTest, GentsQueueStandsInReverseFilingOrderAndEntriesNumberBySig
   EXPECT_EQ(G().GirlQuestion(), 2 * a + 1);
   // Filing order: boys 1, 3, 5 at the gents', girl 0 also at the gents',
   // girls 2 and 4 at the ladies'.
-  const std::vector<std::pair<int, bool>> order = {{1, false}, {0, false}, {3, false}, {2, true}, {5, false}, {4, true}};
+  const std::vector<std::pair<int, bool>> order = {{1, false}, {0, false}, {3, false},
+                                                   {2, true},  {5, false}, {4, true}};
   for (const auto& [id, ladies] : order) {
     ASSERT_EQ(IsGirl(id), id % 2 == 0) << "content: the girls have even ids";
     File(id, ladies);
@@ -112,7 +113,8 @@ TEST_F(ToiletGameTest, GentsQueueStandsInReverseFilingOrderAndEntriesNumberBySig
   const std::string m = std::to_string(2 * a), f = std::to_string(2 * a + 1);
   // answerNo is id + 1; a girl's entry starts with the ladies' number wherever she stood.
   EXPECT_EQ(G().AnswerDetail(), m + ":2:T|" + f + ":1:F|" + m + ":4:T|" + f + ":3:T|" + m + ":6:T|" + f + ":5:T");
-  EXPECT_EQ(context->log, "G14,S1,1,5," + context->log.substr(11, context->log.find(',', 11) - 11) + "," + G().AnswerDetail());
+  EXPECT_EQ(context->log,
+            "G14,S1,1,5," + context->log.substr(11, context->log.find(',', 11) - 11) + "," + G().AnswerDetail());
   EXPECT_EQ(G().GetLog().substr(0, G().GetLog().find(',', 2)), "1,Ladies:小欣+小晴 Gents:小明+小美+小強+小傑");
   // The result columns: a girl in the wrong queue stands in the gents' column.
   EXPECT_EQ(ds::Find("Canvas/ResultScreen/ResultContainer/GentsColumn")->childCount(), 4);
