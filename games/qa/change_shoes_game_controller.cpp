@@ -177,7 +177,7 @@ void ChangeShoesGameController::GameLogic() {
       break;
     }
     case State::Playing:
-      if (okButton) okButton->interactable = IsAllQuestionAnswered();
+      qa::SetPressable(okButton, IsAllQuestionAnswered());
       break;
     case State::End:
       if (!isCheck) {

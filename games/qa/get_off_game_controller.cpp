@@ -168,7 +168,7 @@ void GetOffGameController::GameLogic() {
       LoadQuestion();
       break;
     case State::Playing:
-      if (okButton && okButton->interactable != canClickOK) okButton->interactable = canClickOK;
+      qa::SetPressable(okButton, canClickOK);
       break;
     case State::End:
       if (!isCheck) {

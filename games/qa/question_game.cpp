@@ -37,6 +37,12 @@ void ShowObjectOf(const ds::Component* c, bool on) {
   if (c && c->gameObject()->activeSelf() != on) c->gameObject()->SetActive(on);
 }
 
+void SetPressable(const ds::Ref<ds::Button>& button, bool on) {
+  if (!button) return;
+  button->interactable = on;
+  if (auto* group = button->GetComponent<ds::CanvasGroup>()) group->alpha = on ? 1.0f : 0.45f;
+}
+
 void Freeze(const ds::Ref<ds::Object>& o) {
   if (auto* group = o ? o->GetComponent<ds::CanvasGroup>() : nullptr) group->blocksRaycasts = false;
 }

@@ -60,6 +60,9 @@ class QuestionGame : public ds::Component {
 // Shows or hides an object that may be missing.
 void Show(const ds::Ref<ds::Object>& o, bool on);
 void ShowObjectOf(const ds::Component* c, bool on);
+// Makes a button pressable or not; one with a CanvasGroup also looks it
+// (faded while it cannot be pressed).
+void SetPressable(const ds::Ref<ds::Button>& button, bool on);
 // Lets the pointer through an object's subtree (its CanvasGroup, if it has
 // one): the cards of a graded answer can no longer be moved.
 void Freeze(const ds::Ref<ds::Object>& o);

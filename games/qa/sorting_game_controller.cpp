@@ -176,8 +176,7 @@ void SortingGameController::GameLogic() {
   switch (state) {
     case State::Playing:
       // Not while a card is held: the field is empty then, but a card is still unplaced.
-      if (okButton)
-        okButton->interactable = itemFieldsUI && itemFieldsUI->childCount() == 0 && !SortingGameDragHandler::item;
+      qa::SetPressable(okButton, itemFieldsUI && itemFieldsUI->childCount() == 0 && !SortingGameDragHandler::item);
       break;
     case State::Result:
       if (starUI && !starUI->activeSelf()) {

@@ -6,12 +6,10 @@
 // started for the upload tests.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/content/content.h"
@@ -30,45 +28,28 @@
 #include "shell/scene_helper.h"
 #include "shell/server_config.h"
 #include "support/child_process.h"
+#include "support/game_actions.h"
 
 namespace qa_test {
 
-inline void Step(int frames = 1, double dt = 1.0 / 60) {
-  for (int i = 0; i < frames; ++i) ds::World::Get().Step(dt);
-}
-inline void Wait(double seconds) { Step(static_cast<int>(seconds * 60 + 0.5)); }
+using dstest::At;
+using dstest::DragHold;
+using dstest::Press;
+using dstest::Release;
+using dstest::Step;
+using dstest::StepUntil;
+using dstest::Tap;
+using dstest::Wait;
 
 inline ds::Object* Must(const std::string& path) {
   ds::Object* o = ds::Find(path);
   EXPECT_NE(o, nullptr) << "nothing active at " << path;
   return o;
 }
-inline ds::Vector2 At(const ds::Object* o) { return ds::Ui::ScreenCenter(o); }
-inline void Press(ds::Vector2 p) {
-  ds::EventSystem::Get().PointerDown(p);
-  Step();
-}
-inline void Release(ds::Vector2 p) {
-  ds::EventSystem::Get().PointerUp(p);
-  Step();
-}
-inline void Tap(const std::string& path) {
-  if (ds::Object* o = Must(path)) {
-    Press(At(o));
-    Release(At(o));
-  }
-}
-inline void DragHold(ds::Vector2 from, ds::Vector2 to, int steps = 6) {
-  Press(from);
-  for (int i = 1; i <= steps; ++i) {
-    ds::EventSystem::Get().PointerMove(ds::Vector2::Lerp(from, to, static_cast<float>(i) / static_cast<float>(steps)));
-    Step();
-  }
-}
+inline void Tap(const std::string& path) { dstest::Click(path); }
 inline void Drag(const ds::Object* from, ds::Vector2 to) {
   ASSERT_NE(from, nullptr);
-  DragHold(At(from), to);
-  Release(to);
+  dstest::Drag(At(from), to);
 }
 inline void Drag(const ds::Object* from, const ds::Object* to) {
   ASSERT_NE(to, nullptr);
@@ -168,17 +149,6 @@ class QaGameTest : public ::testing::Test {
     EXPECT_EQ(tool.Wait(), 0) << tool.Err();
     return Lines(tool.Out());
   }
-  // Steps frames (with a little real time for the server) until `done`.
-  static bool StepUntil(const std::function<bool()>& done, double seconds) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (std::chrono::steady_clock::now() < end) {
-      if (done()) return true;
-      Step();
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return done();
-  }
-
   std::string dataDir;
   std::string db;
   std::unique_ptr<dstest::ChildProcess> server;
