@@ -4,6 +4,7 @@
 #include "platform/anim/animator.h"
 #include "platform/audio/audio_source.h"
 #include "platform/ui/button.h"
+#include "platform/ui/canvas_group.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "shell/menu_controller.h"
@@ -105,7 +106,11 @@ void NewGetOffGameController::Update() {
   // ride: a scroll that starts now takes the button away before the next
   // tap, and a scroll that ends now shows the new place at once.
   ShowPlaces();
-  if (FinishBtn) FinishBtn->interactable = !isScroll;
+  if (FinishBtn) {
+    FinishBtn->interactable = !isScroll;
+    // Faded while the bus moves, so the child sees when a call is taken.
+    if (auto* look = FinishBtn->gameObject()->GetComponent<ds::CanvasGroup>()) look->alpha = isScroll ? 0.45f : 1;
+  }
 }
 
 void NewGetOffGameController::ChangeStatePage() {
