@@ -89,19 +89,6 @@ const Screen kScreens[] = {
     // After the read-back (about 3 s): the last clip has ended.
     {"OrderGame", "Result",
      "click Canvas/IntroScreen/StartBtn\nframes 2\nclick-text 漢堡包\nclick-text 可樂\nclick-text 完成\nwait 6\n"},
-    {"FindTreasure", "Playing", "click Canvas/IntroScreen/StartBtn\nwait 1\n"},
-    {"FindTreasure", "Result",
-     "click Canvas/IntroScreen/StartBtn\nframes 2\nclick-text 牙刷\nclick-text 足球\nclick-text 牙膏\n"
-     "click-text 毛巾\nclick-text 完成\nwait 1\n"},
-    {"FindTreasure", "End",
-     "click Canvas/IntroScreen/StartBtn\nframes 2\nclick-text 牙刷\nclick-text 足球\nclick-text 牙膏\n"
-     "click-text 毛巾\nclick-text 完成\nframes 2\nclick-text 下一步\nwait 1\n"},
-    {"FindTreasure_1", "Playing", "click Canvas/IntroScreen/StartBtn\nwait 1\n"},
-    {"ToiletGame", "Playing",
-     "click Canvas/IntroScreen/StartBtn\nframes 2\ndrag-text-to 小美 740 170\ndrag-text-to 小明 -740 170\nwait 1\n"},
-    {"ToiletGame", "End",
-     "click Canvas/IntroScreen/StartBtn\nframes 2\ndrag-text-to 小美 740 170\ndrag-text-to 小明 -740 170\n"
-     "drag-text-to 小欣 740 170\ndrag-text-to 小強 -740 170\nclick-text 完成\nwait 4\n"},
     {"Change Shoes Game", "Playing", "wait 3.1\nclick-text 開始\nwait 1\n"},
     {"Change Shoes Game", "Result",
      "wait 3.1\nclick-text 開始\nwait 1\n"
@@ -127,6 +114,19 @@ const Screen kScreens[] = {
      "drag \"Canvas/Main Game/ItemFields/r1_s7\" \"Canvas/Main Game/AnswerFields/Block4\"\n"
      "frames 2\nclick \"Canvas/Main Game/OkButton\"\nwait 0.5\n"
      "click \"Canvas/Main Game/NextButton\"\nwait 1\n"},
+    {"FindTreasure", "Playing", "click Canvas/IntroScreen/StartBtn\nwait 1\n"},
+    {"FindTreasure", "Result",
+     "click Canvas/IntroScreen/StartBtn\nframes 2\nclick-text 牙刷\nclick-text 足球\nclick-text 牙膏\n"
+     "click-text 毛巾\nclick-text 完成\nwait 1\n"},
+    {"FindTreasure", "End",
+     "click Canvas/IntroScreen/StartBtn\nframes 2\nclick-text 牙刷\nclick-text 足球\nclick-text 牙膏\n"
+     "click-text 毛巾\nclick-text 完成\nframes 2\nclick-text 下一步\nwait 1\n"},
+    {"FindTreasure_1", "Playing", "click Canvas/IntroScreen/StartBtn\nwait 1\n"},
+    {"ToiletGame", "Playing",
+     "click Canvas/IntroScreen/StartBtn\nframes 2\ndrag-text-to 小美 740 170\ndrag-text-to 小明 -740 170\nwait 1\n"},
+    {"ToiletGame", "End",
+     "click Canvas/IntroScreen/StartBtn\nframes 2\ndrag-text-to 小美 740 170\ndrag-text-to 小明 -740 170\n"
+     "drag-text-to 小欣 740 170\ndrag-text-to 小強 -740 170\nclick-text 完成\nwait 4\n"},
 };
 
 void Frames(int n) {

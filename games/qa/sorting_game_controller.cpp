@@ -210,9 +210,9 @@ void SortingGameController::GameLogic() {
 
 void SortingGameController::UIController() {
   const Resource* level = Level();
-  if (!level) {
-    if (state != State::Intro) log.clear();
-    if (state != State::Intro) return;
+  if (!level && state != State::Intro) {
+    log.clear();
+    return;
   }
   switch (state) {
     case State::Intro:
