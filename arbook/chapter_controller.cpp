@@ -9,7 +9,6 @@
 #include "platform/store/resources.h"
 
 namespace {
-void Check(const ChapterController& c, ds::Validation& v);
 using T = ChapterController;
 const auto reg = ds::Register<T>("ChapterController")
                      .Field("chapaterNo", &T::chapaterNo)
@@ -19,11 +18,12 @@ const auto reg = ds::Register<T>("ChapterController")
                      .Field("disObj", &T::disObj)
                      .Field("disObj2", &T::disObj2)
                      .Field("MesTransParents", &T::MesTransParents)
-                     .Validate(Check);
+                     .Validate(&ChapterController::Check);
+}  // namespace
 
 // The book reads the chapter's line of the titles and one narration entry
 // per step title.
-void Check(const ChapterController& c, ds::Validation& v) {
+void ChapterController::Check(const ChapterController& c, ds::Validation& v) {
   const auto lines = arbook::ChapterLines(ds::Resources::LoadText(arbook::kTitleText));
   if (c.chapaterNo < 1 || c.chapaterNo > static_cast<int>(lines.size())) {
     v.Error("chapaterNo", "chapter " + std::to_string(c.chapaterNo) + " has no line in texts/" + arbook::kTitleText +
@@ -37,7 +37,6 @@ void Check(const ChapterController& c, ds::Validation& v) {
   if (!c.anims) v.Error("anims", "no animation controller to step the chapter");
   if (!c.main) v.Error("main", "no visible content");
 }
-}  // namespace
 
 void ChapterController::Awake() {
   ARController* book = ARController::instate.Get();

@@ -29,4 +29,8 @@ class ChapterController : public ds::Component {
   void Update() override;
   void TransparentMesh();
   void DisapperOther();
+
+  // The content rules of a chapter (its title line, a narration entry per
+  // step); the page object that names the chapter's template runs them.
+  static void Check(const ChapterController& c, ds::Validation& v);
 };

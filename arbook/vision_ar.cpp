@@ -14,8 +14,20 @@ void Check(const VisionAR& v, ds::Validation& out) {
     out.Error("Followobj", "no chapter content");
     return;
   }
-  if (!v.Followobj->Root()->GetComponent<ChapterController>())
+  const auto* chapter = v.Followobj->Root()->GetComponent<ChapterController>();
+  if (!chapter) {
     out.Error("Followobj", "the content '" + v.Followobj->Root()->name + "' has no ChapterController");
+  } else {
+    // Template trees are not checked on their own: the chapter's rules run here.
+    struct InTemplate : ds::Validation {
+      ds::Validation& to;
+      explicit InTemplate(ds::Validation& t) : to(t) {}
+      void Error(const std::string& field, const std::string& message) override {
+        to.Error("Followobj", "ChapterController." + field + ": " + message);
+      }
+    } in(out);
+    ChapterController::Check(*chapter, in);
+  }
   if (!v.GetComponent<ds::BoxCollider>()) out.Error("", "no BoxCollider beside it to tell when its page is in view");
 }
 }  // namespace
