@@ -28,6 +28,7 @@ constexpr int kDefaultPort = 8765;  // where the app looks by default
 const char* const kUsage =
     "usage:\n"
     "  dailysteps-server serve --db FILE [--bind 127.0.0.1] [--port 8765] [--book FILE.pdf]\n"
+    "      (the book defaults to the content's book/Quillory.pdf; --book \"\" serves none)\n"
     "  dailysteps-server demo --db FILE [--bind 127.0.0.1] [--port 8765] [--book FILE.pdf]\n"
     "  dailysteps-server add-student --db FILE --username U --student-id S --name NAME  (password on stdin)\n"
     "  dailysteps-server records --db FILE\n";
@@ -112,7 +113,8 @@ int Serve(const CommandLine& cl, bool demo) {
   const std::string host = cl.Get("bind", "127.0.0.1");
   const int port = cl.Port("port", kDefaultPort);
   if (port < 0) return Fail("--port takes a number from 0 to 65535", 2);
-  const std::string book = cl.Get("book");
+  // Without --book the printable book made with the content is served.
+  const std::string book = cl.Has("book") ? cl.Get("book") : std::string(DS_DEFAULT_BOOK);
   if (!PasswordHasher::Init()) return Fail("the crypto library did not start");
 
   // Signals are taken by one thread, so the workers started later never see them.

@@ -147,7 +147,7 @@ void Paper(cairo_t* cr, Rgb theme) {
 // One chapter's page in page-picture pixels.
 void DrawPage(cairo_t* cr, const Chapter& ch) {
   Paper(cr, ch.theme);
-  Confetti(cr, 1000 + static_cast<uint64_t>(ch.number), ch.theme, 900);
+  Confetti(cr, 1000 + static_cast<uint64_t>(ch.number), ch.theme, 2200);
   // Title board.
   RoundRect(cr, 40, 28, kPageW - 80, 112, 22);
   cairo_set_source_rgb(cr, ch.theme.r, ch.theme.g, ch.theme.b);
@@ -163,7 +163,7 @@ void DrawPage(cairo_t* cr, const Chapter& ch) {
   for (int i = 0; i < n; ++i) {
     const double x = 30 + (i % 2) * cellW, y = top + (i / 2) * cellH;
     RoundRect(cr, x + 8, y + 4, cellW - 16, cellH - 10, 16);
-    cairo_set_source_rgba(cr, 1, 1, 1, 0.93);
+    cairo_set_source_rgba(cr, 1, 1, 1, 0.6);
     cairo_fill_preserve(cr);
     cairo_set_line_width(cr, 3);
     cairo_set_source_rgb(cr, ch.theme.r, ch.theme.g, ch.theme.b);
