@@ -73,10 +73,13 @@ PageCorners Place(cv::Size page, cv::Point2f centre, double area, double angle, 
   return out;
 }
 
-bool InsideEnough(const PageCorners& c, cv::Size frame) {
+// Inside its region (two pages never cover each other beyond the occlusion
+// a frame is allowed), a few pixels from the edges.
+bool InsideEnough(const PageCorners& c, cv::Rect2f region) {
   const float m = 4;
   for (const auto& p : c)
-    if (p.x < m || p.y < m || p.x > static_cast<float>(frame.width) - m || p.y > static_cast<float>(frame.height) - m)
+    if (p.x < region.x + m || p.y < region.y + m || p.x > region.x + region.width - m ||
+        p.y > region.y + region.height - m)
       return false;
   return true;
 }
@@ -134,7 +137,7 @@ PageCorners PlaceInView(cv::Size page, cv::Size frame, cv::Rect2f region, double
     const cv::Point2f centre{region.x + static_cast<float>(rng.uniform(0.3, 0.7)) * region.width,
                              region.y + static_cast<float>(rng.uniform(0.3, 0.7)) * region.height};
     PageCorners c = Place(page, centre, frac * frameArea, angle, 0.35, rng);
-    if (InsideEnough(c, frame) && Area(c) >= fracLo * frameArea * 0.7) return c;
+    if (InsideEnough(c, region) && Area(c) >= fracLo * frameArea * 0.7) return c;
     if (tries > 200) fracHi = std::max(fracLo, fracHi * 0.95);  // shrink until it fits
   }
 }

@@ -150,14 +150,18 @@ void PagePainter::Camera() {
   }
   if (!camera_ || cameraW_ != pic.width || cameraH_ != pic.height) {
     if (camera_) SDL_DestroyTexture(camera_);
-    camera_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_BGR24, SDL_TEXTUREACCESS_STREAMING, pic.width, pic.height);
+    // Four bytes a pixel, as the screen has them: scaling then needs no
+    // conversion of every pixel of every frame.
+    camera_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, pic.width, pic.height);
     cameraW_ = pic.width;
     cameraH_ = pic.height;
     serial_ = 0;
   }
   if (!camera_) return;
   if (pic.serial != serial_) {
-    SDL_UpdateTexture(camera_, nullptr, pic.bgr, pic.stride);
+    const cv::Mat bgr(pic.height, pic.width, CV_8UC3, const_cast<unsigned char*>(pic.bgr), static_cast<size_t>(pic.stride));
+    cv::cvtColor(bgr, cameraPixels_, cv::COLOR_BGR2BGRA);  // ARGB8888 is B, G, R, A in memory
+    SDL_UpdateTexture(camera_, nullptr, cameraPixels_.data, static_cast<int>(cameraPixels_.step[0]));
     serial_ = pic.serial;
   }
   const Vector2 a = bt.CameraToScreen({0, 0}), b = bt.CameraToScreen({static_cast<float>(pic.width), static_cast<float>(pic.height)});

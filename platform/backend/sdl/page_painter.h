@@ -57,7 +57,7 @@ class PagePainter {
   std::vector<SDL_Vertex> vertices_;
   std::vector<int> indices_;
   bool software_ = false;
-  cv::Mat pixels_, warped_;
+  cv::Mat pixels_, warped_, cameraPixels_;
   SDL_Texture* screenPart_ = nullptr;
   int partW_ = 0, partH_ = 0;
 };
