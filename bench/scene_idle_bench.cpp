@@ -98,6 +98,14 @@ const Screen kScreens[] = {
      "drag \"Canvas/Main Game/ItemFields/r1_s7\" \"Canvas/Main Game/AnswerFields/Block4\"\n"
      "frames 2\nclick \"Canvas/Main Game/OkButton\"\nwait 0.5\n"
      "click \"Canvas/Main Game/NextButton\"\nwait 1\n"},
+    {"ChangeClothes", "Playing", "click Canvas/IntroScreen/StartBtn\nwait 1\n"},
+    {"ChangeClothes", "Result", "click Canvas/IntroScreen/StartBtn\nwait 1\nclick Canvas/MainScreen/Board/OkBtn\nwait 1\n"},
+    {"ChangeClothes", "End",
+     "click Canvas/IntroScreen/StartBtn\nwait 1\nclick Canvas/MainScreen/Board/OkBtn\nwait 0.5\nclick Canvas/ResultScreen/NextBtn\n"
+     "wait 0.5\nclick Canvas/MainScreen/Board/OkBtn\nwait 0.5\nclick Canvas/ResultScreen/NextBtn\nwait 0.5\n"
+     "click Canvas/MainScreen/Board/OkBtn\nwait 0.5\nclick Canvas/ResultScreen/NextBtn\nwait 1\n"},
+    {"ChangeClothes_Select", "Playing", "click Canvas/IntroScreen/StartBtn\nwait 1\n"},
+    {"ChangeClothes_Select", "End", "click Canvas/IntroScreen/StartBtn\nwait 1\ndrag-text-to 羽絨 -580 0\nclick Canvas/MainScreen/Board/OkBtn\nwait 3\n"},
     {"FindTreasure", "Playing", "click Canvas/IntroScreen/StartBtn\nwait 1\n"},
     {"FindTreasure", "Result",
      "click Canvas/IntroScreen/StartBtn\nframes 2\nclick-text 牙刷\nclick-text 足球\nclick-text 牙膏\n"

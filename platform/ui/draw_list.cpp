@@ -14,9 +14,7 @@
 namespace ds {
 namespace {
 
-enum Kind : uint8_t {
-  kNone = 0, kCanvas = 1, kGroup = 2, kGraphic = 4, kInputField = 8, kSurface = 16, kMask = 32, kKnown = 128
-};
+enum Kind : uint8_t { kNone = 0, kCanvas = 1, kGroup = 2, kGraphic = 4, kInputField = 8, kSurface = 16, kMask = 32, kKnown = 128 };
 
 struct FieldEntry {
   InputField* field;
@@ -92,15 +90,15 @@ void Visit(const Object* o, Walk w, std::vector<DrawItem>& items, const Object* 
       if (!w.inCanvas || cv->overrideSorting) w.layer = cv->sortingOrder;
       w.inCanvas = true;
     }
-    if ((k & kGroup) && c->enabled()) {
-      const auto* g = static_cast<const CanvasGroup*>(c);
-      w.alpha *= std::clamp(g->alpha, 0.0f, 1.0f);
-      w.blocks = w.blocks && g->blocksRaycasts;
-    }
     if ((k & kMask) && c->enabled()) {
       const Rect bounds = static_cast<const RectMask*>(c)->ScreenBounds();
       w.clip = w.clipped ? Overlap(w.clip, bounds) : bounds;
       w.clipped = true;
+    }
+    if ((k & kGroup) && c->enabled()) {
+      const auto* g = static_cast<const CanvasGroup*>(c);
+      w.alpha *= std::clamp(g->alpha, 0.0f, 1.0f);
+      w.blocks = w.blocks && g->blocksRaycasts;
     }
   }
   if (w.inCanvas && (here & (kGraphic | kInputField)) && o->rectTransform()) {
@@ -124,21 +122,6 @@ bool ByLayerThenOrder(const T& a, const T& b) {
 }
 
 }  // namespace
-
-bool DrawItem::ShowsThroughClip() const {
-  if (!clipped) return true;
-  if (clip.width <= 0 || clip.height <= 0 || !graphic || !graphic->rectTransform()) return false;
-  Vector3 c[4];
-  graphic->rectTransform()->GetWorldCorners(c);
-  float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
-  for (const Vector3& p : c) {
-    x0 = std::min(x0, p.x);
-    x1 = std::max(x1, p.x);
-    y0 = std::min(y0, p.y);
-    y1 = std::max(y1, p.y);
-  }
-  return x1 > clip.x && x0 < clip.x + clip.width && y1 > clip.y && y0 < clip.y + clip.height;
-}
 
 void DrawList::Build() {
   State& s = S();
@@ -171,5 +154,20 @@ void DrawList::BuildSurface(const Object* surface, std::vector<DrawItem>& out) {
 
 const std::vector<DrawItem>& DrawList::Items() { return S().items; }
 const std::vector<InputField*>& DrawList::InputFields() { return S().fields; }
+
+bool DrawItem::ShowsThroughClip() const {
+  if (!clipped) return true;
+  if (clip.width <= 0 || clip.height <= 0 || !graphic || !graphic->rectTransform()) return false;
+  Vector3 c[4];
+  graphic->rectTransform()->GetWorldCorners(c);
+  float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
+  for (const Vector3& p : c) {
+    x0 = std::min(x0, p.x);
+    x1 = std::max(x1, p.x);
+    y0 = std::min(y0, p.y);
+    y1 = std::max(y1, p.y);
+  }
+  return x1 > clip.x && x0 < clip.x + clip.width && y1 > clip.y && y0 < clip.y + clip.height;
+}
 
 }  // namespace ds
