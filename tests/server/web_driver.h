@@ -88,7 +88,9 @@ class WebDriver {
   const std::string& Error() const { return error_; }
 
   void Go(const std::string& url) { Session("POST", "/url", {{"url", url}}); }
-  std::string Url() { return Session("GET", "/url").get<std::string>(); }
+  // An answer that is not text (an error: the page was still loading) reads
+  // as empty.
+  std::string Url() { return Str(Session("GET", "/url")); }
   // The address once it is `want`, or the last one seen after `seconds`: a
   // click's navigation may still be under way on a loaded machine.
   std::string UrlOnce(const std::string& want, double seconds = 15) {
@@ -99,7 +101,7 @@ class WebDriver {
     }
     return at;
   }
-  std::string Title() { return Session("GET", "/title").get<std::string>(); }
+  std::string Title() { return Str(Session("GET", "/title")); }
   // The element's id, or empty when none matches.
   std::string Find(const std::string& css) {
     const json r = Session("POST", "/element", {{"using", "css selector"}, {"value", css}});
@@ -109,10 +111,17 @@ class WebDriver {
     const json r = Session("POST", "/elements", {{"using", "css selector"}, {"value", css}});
     return r.is_array() ? r.size() : 0;
   }
-  std::string Text(const std::string& element) { return Session("GET", "/element/" + element + "/text").get<std::string>(); }
+  std::string Text(const std::string& element) { return Str(Session("GET", "/element/" + element + "/text")); }
+  // The page's text; while a click's navigation replaces the page, the body
+  // asked for may go stale, so it is asked for again (at most 15 s).
   std::string PageText() {
-    const std::string body = Find("body");
-    return body.empty() ? "" : Text(body);
+    for (int i = 0; i < 150; ++i) {
+      const std::string body = Find("body");
+      const json r = body.empty() ? json() : Session("GET", "/element/" + body + "/text");
+      if (r.is_string()) return r.get<std::string>();
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return "";
   }
   void Type(const std::string& element, const std::string& text) {
     Session("POST", "/element/" + element + "/value", {{"text", text}});
@@ -128,6 +137,7 @@ class WebDriver {
   }
 
  private:
+  static std::string Str(const json& j) { return j.is_string() ? j.get<std::string>() : std::string(); }
   json Call(const std::string& method, const std::string& path, const json& body = nullptr) {
     const PlainHttp r = PlainHttp::Send(port_, method, path, body.is_null() ? "" : body.dump());
     const json j = json::parse(r.body, nullptr, false);
