@@ -20,6 +20,7 @@ bool Component::isActiveAndEnabled() const {
 void Component::SetEnabled(bool on) {
   if (enabled_ == on) return;
   enabled_ = on;
+  World::Get().StateChanged();
   if (!object_ || !World::Get().IsLive(object_)) return;
   if (on && object_->ActiveInHierarchy()) {
     if (!awoken) {

@@ -46,7 +46,14 @@ class World {
   void Step(double dt);
   int AddPhase(Phase phase, std::function<void()> fn);
   void RemovePhase(int id);
-  void TreeChanged() { ++version_; }
+  void TreeChanged() {
+    ++version_;
+    ++stateVersion_;
+  }
+  // Bumped by every change of the tree and of an active or enabled flag:
+  // what caches of "what is on, and where" (the draw list) compare against.
+  void StateChanged() { ++stateVersion_; }
+  uint64_t stateVersion() const { return stateVersion_; }
   void FreePending();
   // Everything gone: objects, tasks, phases stay (tests start afresh).
   void Reset();
@@ -62,7 +69,7 @@ class World {
   std::vector<std::unique_ptr<Component>> pendingFreeComponents_;
   std::vector<Component*> order_;
   std::vector<const Object*> dying_;  // subtrees whose destroy hooks are running
-  uint64_t version_ = 1, orderVersion_ = 0;
+  uint64_t version_ = 1, orderVersion_ = 0, stateVersion_ = 1;
   int currentScene_ = 0;
   struct PhaseFn {
     int id;

@@ -1,7 +1,6 @@
 #include "platform/ui/draw_list.h"
 
 #include <algorithm>
-#include <unordered_map>
 
 #include "platform/core/world.h"
 #include "platform/ui/canvas.h"
@@ -12,7 +11,8 @@
 namespace ds {
 namespace {
 
-enum Kind : uint8_t { kNone = 0, kCanvas = 1, kGroup = 2, kGraphic = 4, kInputField = 8, kKnown = 128 };
+// Cached on TypeInfo::engineKinds; kKnown marks a classified type.
+enum Kind : uint32_t { kCanvas = 1, kGroup = 2, kGraphic = 4, kInputField = 8, kKnown = 128 };
 
 struct FieldEntry {
   InputField* field;
@@ -20,12 +20,29 @@ struct FieldEntry {
   uint32_t order;
 };
 
+// An enabled CanvasGroup met by the walk; `parent` is the group above it.
+struct GroupNode {
+  const CanvasGroup* group;
+  int parent;
+  float alpha;
+  bool blocks;
+};
+
+// An enabled canvas met by the walk with the fields that gave the layers:
+// they are plain fields, so a change shows only by comparing.
+struct CanvasNote {
+  const Canvas* canvas;
+  int sortingOrder;
+  bool overrideSorting;
+};
+
 struct State {
   std::vector<DrawItem> items;
   std::vector<FieldEntry> fieldEntries;
   std::vector<InputField*> fields;
-  // One dynamic_cast set per component type, not per component per walk.
-  std::unordered_map<const TypeInfo*, uint8_t> kinds;
+  std::vector<GroupNode> groups;
+  std::vector<CanvasNote> canvases;
+  uint64_t builtVersion = 0;
   uint32_t order = 0;
 };
 
@@ -34,8 +51,8 @@ State& S() {
   return s;
 }
 
-uint8_t Classify(const Component* c) {
-  uint8_t k = kKnown;
+uint32_t Classify(const Component* c) {
+  uint32_t k = kKnown;
   if (dynamic_cast<const Canvas*>(c)) k |= kCanvas;
   if (dynamic_cast<const CanvasGroup*>(c)) k |= kGroup;
   if (dynamic_cast<const Graphic*>(c)) k |= kGraphic;
@@ -43,21 +60,16 @@ uint8_t Classify(const Component* c) {
   return k;
 }
 
-uint8_t KindOf(const Component* c) {
+uint32_t KindOf(const Component* c) {
   const TypeInfo* t = c->type();
   if (!t) return Classify(c);
-  auto& kinds = S().kinds;
-  auto it = kinds.find(t);
-  if (it != kinds.end()) return it->second;
-  const uint8_t k = Classify(c);
-  kinds.emplace(t, k);
-  return k;
+  if (!(t->engineKinds & kKnown)) t->engineKinds = Classify(c);
+  return t->engineKinds;
 }
 
 struct Walk {
   int layer = 0;
-  float alpha = 1;
-  bool blocks = true;
+  int group = -1;
   bool inCanvas = false;
 };
 
@@ -65,32 +77,31 @@ void Visit(const Object* o, Walk w) {
   if (!o->activeSelf() || o->IsDestroyed()) return;
   State& s = S();
   const auto& comps = o->components();
-  uint8_t here = 0;
+  uint32_t here = 0;
   for (const auto& up : comps) {
     const Component* c = up.get();
     if (c->IsDestroyed()) continue;
-    const uint8_t k = KindOf(c);
+    const uint32_t k = KindOf(c);
     here |= k;
     if (k & kCanvas) {
       const auto* cv = static_cast<const Canvas*>(c);
       if (!cv->enabled()) return;
+      s.canvases.push_back({cv, cv->sortingOrder, cv->overrideSorting});
       if (!w.inCanvas || cv->overrideSorting) w.layer = cv->sortingOrder;
       w.inCanvas = true;
     }
     if ((k & kGroup) && c->enabled()) {
-      const auto* g = static_cast<const CanvasGroup*>(c);
-      w.alpha *= std::clamp(g->alpha, 0.0f, 1.0f);
-      w.blocks = w.blocks && g->blocksRaycasts;
+      s.groups.push_back({static_cast<const CanvasGroup*>(c), w.group, 1, true});
+      w.group = static_cast<int>(s.groups.size()) - 1;
     }
   }
   if (w.inCanvas && (here & (kGraphic | kInputField)) && o->rectTransform()) {
     for (const auto& up : comps) {
       Component* c = up.get();
       if (c->IsDestroyed() || !c->enabled()) continue;
-      const uint8_t k = KindOf(c);
+      const uint32_t k = KindOf(c);
       if (k & kGraphic) {
-        auto* g = static_cast<Graphic*>(c);
-        s.items.push_back({g, w.alpha, w.alpha * g->color.a, w.layer, s.order++, w.blocks});
+        s.items.push_back({static_cast<Graphic*>(c), 1, 1, w.layer, s.order++, true, w.group});
       }
       if (k & kInputField) s.fieldEntries.push_back({static_cast<InputField*>(c), w.layer, s.order++});
     }
@@ -103,13 +114,18 @@ bool ByLayerThenOrder(const T& a, const T& b) {
   return a.layer != b.layer ? a.layer < b.layer : a.order < b.order;
 }
 
-}  // namespace
+bool CanvasesAsBuilt(const State& s) {
+  for (const CanvasNote& n : s.canvases)
+    if (n.canvas->sortingOrder != n.sortingOrder || n.canvas->overrideSorting != n.overrideSorting) return false;
+  return true;
+}
 
-void DrawList::Build() {
-  State& s = S();
+void Rebuild(State& s) {
   s.items.clear();
   s.fieldEntries.clear();
   s.fields.clear();
+  s.groups.clear();
+  s.canvases.clear();
   s.order = 0;
   for (const auto& r : World::Get().roots()) Visit(r.get(), Walk{});
   // std::sort needs no scratch memory; the keys are unique, so it is stable.
@@ -119,6 +135,43 @@ void DrawList::Build() {
     std::sort(s.fieldEntries.begin(), s.fieldEntries.end(), ByLayerThenOrder<FieldEntry>);
   for (const auto& e : s.fieldEntries) s.fields.push_back(e.field);
 }
+
+// Alphas and raycast blocking are plain fields that fades change every
+// frame: read afresh on every use, over the kept structure.
+void RefreshGroups(State& s) {
+  for (GroupNode& g : s.groups) {
+    const float a = std::clamp(g.group->alpha, 0.0f, 1.0f);
+    const bool b = g.group->blocksRaycasts;
+    if (g.parent < 0) {
+      g.alpha = a;
+      g.blocks = b;
+    } else {
+      const GroupNode& p = s.groups[static_cast<size_t>(g.parent)];
+      g.alpha = p.alpha * a;
+      g.blocks = p.blocks && b;
+    }
+  }
+  for (DrawItem& d : s.items) {
+    const int gi = d.groupNode;
+    d.groupAlpha = gi < 0 ? 1.0f : s.groups[static_cast<size_t>(gi)].alpha;
+    d.blocksRaycasts = gi < 0 || s.groups[static_cast<size_t>(gi)].blocks;
+    d.alpha = d.groupAlpha * d.graphic->color.a;
+  }
+}
+
+}  // namespace
+
+void DrawList::Build() {
+  State& s = S();
+  const World& world = World::Get();
+  if (s.builtVersion != world.stateVersion() || !CanvasesAsBuilt(s)) {
+    Rebuild(s);
+    s.builtVersion = world.stateVersion();
+  }
+  RefreshGroups(s);
+}
+
+void DrawList::Invalidate() { S().builtVersion = 0; }
 
 const std::vector<DrawItem>& DrawList::Items() { return S().items; }
 const std::vector<InputField*>& DrawList::InputFields() { return S().fields; }

@@ -3,8 +3,10 @@
 // tree: only under an enabled Canvas, only active objects and enabled
 // components. Layers come from canvases (a root canvas's sortingOrder, or a
 // nested one with overrideSorting); within a layer, tree order (a parent
-// before its children, later siblings on top). Rebuilt on demand into
-// buffers that keep their capacity.
+// before its children, later siblings on top). The list is kept between
+// calls and walked again only when the tree, an active or enabled flag
+// (World::stateVersion) or a canvas's sort fields changed; the alphas and
+// raycast blocking are read afresh on every Build, as fades change them.
 #include <cstdint>
 #include <vector>
 
@@ -20,11 +22,13 @@ struct DrawItem {
   int layer = 0;            // drawing layer (canvas sort order)
   uint32_t order = 0;       // tree order
   bool blocksRaycasts = true;  // no CanvasGroup above lets the pointer pass
+  int groupNode = -1;          // the list's own: the innermost CanvasGroup above
 };
 
 class DrawList {
  public:
   static void Build();
+  static void Invalidate();  // the next Build walks the tree again
   static const std::vector<DrawItem>& Items();
   // Enabled input fields on active objects under a canvas, in drawing order.
   static const std::vector<InputField*>& InputFields();
