@@ -65,6 +65,7 @@ bool Component::IsInvoking(const std::string& method) const { return Scheduler::
 void Component::MarkDestroyed() {
   if (destroyed_) return;
   destroyed_ = true;
+  World::Get().StateChanged();
   Scheduler::Get().StopAllOf(this);
   Invalidate();
 }

@@ -197,6 +197,7 @@ Component* Object::AddComponent(std::unique_ptr<Component> c) {
 void Object::MarkDestroyed() {
   if (destroyed_) return;
   destroyed_ = true;
+  World::Get().StateChanged();
   for (auto& c : components_) c->MarkDestroyed();
   for (auto& ch : children_) ch->MarkDestroyed();
   Invalidate();
