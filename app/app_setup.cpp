@@ -89,6 +89,7 @@ int RunHeadless(const Options& o) {
   ds::RunnerHooks& hooks = runner.hooks();
   hooks.dump = [](const std::string& file, std::string& error) { return ds::SceneDump::Write(file, error); };
   hooks.waitingOnOutside = [] { return ds::Http::InFlight() > 0; };
+  hooks.waitOutside = [](double seconds) { ds::Http::Wait(seconds); };
 #ifdef DS_HAVE_SDL
   hooks.screenshot = HeadlessScreenshot;
 #endif

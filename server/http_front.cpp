@@ -108,6 +108,10 @@ void HttpFront::Route() {
   // would queue behind them, and a stop waits for them.
   s.set_keep_alive_timeout(1);
   s.set_write_timeout(10);
+  // A reply goes out as headers and body in two writes: with Nagle's rule
+  // the body waits for the client's delayed ACK (40 ms) on a kept-alive
+  // connection.
+  s.set_tcp_nodelay(true);
 
   s.Post(kLoginPath, [this](const httplib::Request& req, httplib::Response& res) {
     FormFields form;

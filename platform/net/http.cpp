@@ -2,8 +2,10 @@
 
 #include <curl/curl.h>
 
+#include <chrono>
 #include <map>
 #include <memory>
+#include <thread>
 
 #include "platform/core/world.h"
 
@@ -24,15 +26,22 @@ struct Transfer {
   }
 };
 
+// libcurl (and the TLS library under it) is set up at the first request,
+// not at start: a run that sends nothing never pays for it.
 struct Client {
   CURLM* multi = nullptr;
   std::map<CURL*, std::unique_ptr<Transfer>> running;
   Http::Limits limits;
   bool phaseAdded = false;
+  bool curlReady = false;
 
-  Client() {
-    curl_global_init(CURL_GLOBAL_DEFAULT);
-    multi = NewMulti();
+  CURLM* Multi() {
+    if (!curlReady) {
+      curl_global_init(CURL_GLOBAL_DEFAULT);
+      curlReady = true;
+    }
+    if (!multi) multi = NewMulti();
+    return multi;
   }
   static CURLM* NewMulti() {
     CURLM* m = curl_multi_init();
@@ -93,6 +102,7 @@ void Complete(std::unique_ptr<Transfer> t, CURLcode rc) {
 
 HttpRequestPtr Start(const std::string& url, const std::string* form, const Http::Headers& headers) {
   Client& c = TheClient();
+  CURLM* multi = c.Multi();
   auto req = std::make_shared<HttpRequest>(url);
   for (const auto& [name, value] : headers)
     if (!ValidHeader(name, value)) {
@@ -128,11 +138,15 @@ HttpRequestPtr Start(const std::string& url, const std::string* form, const Http
   for (const auto& [name, value] : headers) t->headers = curl_slist_append(t->headers, (name + ": " + value).c_str());
   if (t->headers) curl_easy_setopt(e, CURLOPT_HTTPHEADER, t->headers);
 
-  if (curl_multi_add_handle(c.multi, e) != CURLM_OK) {
+  if (curl_multi_add_handle(multi, e) != CURLM_OK) {
     req->Finish(0, "", "could not start the request");
     return req;
   }
   c.running.emplace(e, std::move(t));
+  // Under way at once (resolve, connect, on loopback often the send too)
+  // rather than at the next frame; it finishes in a frame's input step.
+  int still = 0;
+  curl_multi_perform(multi, &still);
   if (!c.phaseAdded) {
     c.phaseAdded = true;
     World::Get().AddPhase(Phase::Input, [] { Http::Poll(); });
@@ -189,7 +203,7 @@ Http::Limits Http::GetLimits() { return TheClient().limits; }
 
 void Http::Poll() {
   Client& c = TheClient();
-  if (c.running.empty()) return;
+  if (c.running.empty() || !c.multi) return;
   int still = 0;
   curl_multi_perform(c.multi, &still);
   int left = 0;
@@ -206,13 +220,32 @@ void Http::Poll() {
   }
 }
 
+void Http::Wait(double seconds) {
+  using Clock = std::chrono::steady_clock;
+  const auto end = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+  Client& c = TheClient();
+  for (;;) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count();
+    if (left <= 0) return;
+    if (c.running.empty() || !c.multi) {
+      std::this_thread::sleep_until(end);
+      return;
+    }
+    int still = 0;
+    curl_multi_perform(c.multi, &still);
+    // Wakes when a socket is ready or libcurl's own timer is due, whichever
+    // comes first; a transfer that ended waits for the next Poll.
+    curl_multi_poll(c.multi, nullptr, 0, static_cast<int>(left), nullptr);
+  }
+}
+
 int Http::InFlight() { return static_cast<int>(TheClient().running.size()); }
 
 void Http::Abort(HttpRequest& request) {
   Client& c = TheClient();
   for (auto it = c.running.begin(); it != c.running.end(); ++it) {
     if (it->second->request.get() != &request) continue;
-    curl_multi_remove_handle(c.multi, it->first);
+    if (c.multi) curl_multi_remove_handle(c.multi, it->first);
     auto t = std::move(it->second);
     c.running.erase(it);
     HttpRequestPtr req = std::move(t->request);
@@ -229,8 +262,8 @@ void Http::AbortAll() {
 void Http::Reset() {
   AbortAll();
   Client& c = TheClient();
-  curl_multi_cleanup(c.multi);
-  c.multi = Client::NewMulti();
+  if (c.multi) curl_multi_cleanup(c.multi);
+  c.multi = nullptr;  // made afresh by the next request
 }
 
 }  // namespace ds
