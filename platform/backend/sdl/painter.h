@@ -42,6 +42,13 @@ class Painter {
   // Clears to black (the bars beside the canvas) and draws every graphic.
   void Draw();
 
+  // A digest of everything Draw would put on screen (screen size, each
+  // drawn graphic's place, size, colour, alpha, picture or shown text and
+  // style, the caret's blink, Ui::RedrawRequests): equal keys draw the same
+  // picture, so a window need not present again. Costs a walk of the draw
+  // list, no rasterising and no allocation.
+  uint64_t FrameKey() const;
+
   struct FrameStats {
     int drawn = 0;          // graphics drawn
     long textRenders = 0;   // labels rendered anew
