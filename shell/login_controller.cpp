@@ -93,6 +93,7 @@ void LoginController::Login() {
 }
 
 ds::Task LoginController::LoginProcess(uint64_t attempt) {
+  loginLink = shell::ServerConfig::Url(kLoginPath);  // the teacher may have changed it
   auto req = ds::Http::PostForm(loginLink, {{"username", username}, {"pw", passward}});
   request_ = req;
   co_await *req;

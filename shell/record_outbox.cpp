@@ -45,7 +45,12 @@ std::string RecordOutbox::NewKey() {
 
 std::string RecordOutbox::Encode(const std::vector<OutboxEntry>& entries) {
   json list = json::array();
-  for (const auto& e : entries) list.push_back({{"key", e.key}, {"fields", e.fields}});
+  for (const auto& e : entries) {
+    json r = {{"key", e.key}, {"fields", e.fields}};
+    if (e.refusals > 0) r["refusals"] = e.refusals;
+    if (!e.lastError.empty()) r["lastError"] = e.lastError;
+    list.push_back(std::move(r));
+  }
   // One record a line: small, and still readable for a person.
   std::string text = "{\"records\": [\n";
   for (size_t i = 0; i < list.size(); ++i) {
@@ -80,6 +85,10 @@ bool RecordOutbox::Decode(const std::string& text, std::vector<OutboxEntry>& ent
       OutboxEntry e;
       e.key = r["key"].get<std::string>();
       for (size_t i = 0; i < 6; ++i) e.fields[i] = r["fields"][i].get<std::string>();
+      // Optional; a value of the wrong kind is dropped, the record kept.
+      if (auto it = r.find("refusals"); it != r.end() && it->is_number_unsigned() && *it <= 1000000)
+        e.refusals = it->get<int>();
+      if (auto it = r.find("lastError"); it != r.end() && it->is_string()) e.lastError = it->get<std::string>();
       entries.push_back(std::move(e));
     }
     ++index;
@@ -133,6 +142,12 @@ bool RecordOutbox::Save() {
 
 const OutboxEntry* RecordOutbox::Find(const std::string& key) const {
   for (const auto& e : entries_)
+    if (e.key == key) return &e;
+  return nullptr;
+}
+
+OutboxEntry* RecordOutbox::Find(const std::string& key) {
+  for (auto& e : entries_)
     if (e.key == key) return &e;
   return nullptr;
 }

@@ -7,13 +7,24 @@
 // after a lost reply is never stored twice.
 #include <array>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace shell {
 
 struct OutboxEntry {
+  OutboxEntry() = default;
+  OutboxEntry(std::string k, std::array<std::string, 6> f) : key(std::move(k)), fields(std::move(f)) {}
+
   std::string key;                   // random UUID, fixed when the record enters
   std::array<std::string, 6> fields; // gameId, studentId, level, score, time, data
+  // Kept in the file only when set, so a file without them (an older one)
+  // reads as a record nobody has refused yet.
+  int refusals = 0;       // 4xx answers (not 408/429) so far
+  std::string lastError;  // the last failed post's error, for the teacher
+  // This run only: a restart tries every record once at start.
+  int failedPosts = 0;    // posts in a row that did not deliver it
+  double nextTry = 0;     // game clock (Time::Exact) before which it waits
 };
 
 class RecordOutbox {
@@ -34,9 +45,11 @@ class RecordOutbox {
   // wait: a record sent again after a crash is answered as a repeat.
   bool Remove(const std::string& key);
   bool Save();
+  void Clear() { entries_.clear(); }  // in memory; Save() puts it on disk
 
   const std::vector<OutboxEntry>& Entries() const { return entries_; }
   const OutboxEntry* Find(const std::string& key) const;
+  OutboxEntry* Find(const std::string& key);
   bool Empty() const { return entries_.empty(); }
   size_t Size() const { return entries_.size(); }
   const std::string& File() const { return file_; }

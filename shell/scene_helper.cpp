@@ -1,6 +1,7 @@
 #include "shell/scene_helper.h"
 
 #include "shell/data_controller.h"
+#include "shell/game_variants.h"
 #include "shell/login_controller.h"
 #include "shell/menu_controller.h"
 
@@ -31,7 +32,8 @@ int SceneHelper::RealidFor(int chapterNo, int gameId) { return gameId < 1 ? chap
 
 std::string SceneHelper::SceneFor(int chapterNo, int gameId) {
   if (gameId < 1) return kSortingScene;
-  if (chapterNo >= 1 && chapterNo <= 9) return kMiniGameScenes[static_cast<size_t>(chapterNo - 1)];
+  if (chapterNo >= 1 && chapterNo <= 9)
+    return shell::GameVariants::SceneFor(chapterNo, kMiniGameScenes[static_cast<size_t>(chapterNo - 1)]);
   return kSortingScene;
 }
 

@@ -37,7 +37,8 @@ class SceneHelper : public ds::Component {
   void Upload();
   std::string GetLogString() const { return log; }
 
-  // The scene ChangeScene() would load for chapter and gameID.
+  // The scene ChangeScene() would load for chapter and gameID (the
+  // teacher's choice of variant included, shell/game_variants.h).
   static std::string SceneFor(int chapter, int gameID);
   static int RealidFor(int chapter, int gameID);
 };

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <deque>
+#include <map>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -55,6 +56,15 @@ class ScriptedServer {
     std::lock_guard lock(mu_);
     for (auto& r : replies) records_.push_back(std::move(r));
   }
+  // Every record post whose gameId is `gameId` gets this reply, before the queue.
+  void ReplyForGame(const std::string& gameId, Reply r) {
+    std::lock_guard lock(mu_);
+    byGame_[gameId] = std::move(r);
+  }
+  void ClearGameReplies() {
+    std::lock_guard lock(mu_);
+    byGame_.clear();
+  }
   std::vector<Seen> Requests(const std::string& path = "") const {
     std::lock_guard lock(mu_);
     std::vector<Seen> out;
@@ -73,6 +83,8 @@ class ScriptedServer {
       seen_.push_back(std::move(s));
       if (req.path == "/Testing/Login2.php") {
         r = login_;
+      } else if (auto it = byGame_.find(req.get_param_value("gameId")); it != byGame_.end()) {
+        r = it->second;
       } else if (!records_.empty()) {
         r = records_.front();
         records_.pop_front();
@@ -91,6 +103,7 @@ class ScriptedServer {
   mutable std::mutex mu_;
   Reply login_{200, "A", 0};
   std::deque<Reply> records_;
+  std::map<std::string, Reply> byGame_;
   std::vector<Seen> seen_;
 };
 

@@ -152,7 +152,7 @@ TEST_F(ShellUpload, ARecordPostedWhileTheServerIsDownArrivesOnceItIsBack) {
   EXPECT_EQ(server.Records(), std::vector<std::string>{"G16,S1,1,4,20.5,1:2:T|2:0:F"});
 }
 
-TEST_F(ShellUpload, ANewRecordSendsTheWaitingOnesFirst) {
+TEST_F(ShellUpload, ANewRecordGoesAtOnceAndTheWaitingOnesAfterTheirWait) {
   SchoolServer server(dir);
   ASSERT_TRUE(server.Start());
   const int port = server.Port();
@@ -164,32 +164,246 @@ TEST_F(ShellUpload, ANewRecordSendsTheWaitingOnesFirst) {
   ASSERT_TRUE(Settle());
   ASSERT_TRUE(server.Start(port));
   Finish("G03,S1,0,3,3,c");
+  ASSERT_TRUE(StepUntil([] { return !Uploader()->Retrying() && Uploader()->Outbox().Size() == 2; }));
+  EXPECT_EQ(server.Records(), std::vector<std::string>{"G03,S1,0,3,3,c"});
+  PassRetryPeriod();
   ASSERT_TRUE(StepUntil([] { return OutboxEmpty(); }));
-  EXPECT_EQ(server.Records(), (std::vector<std::string>{"G01,S1,0,1,1,a", "G02,S1,0,2,2,b", "G03,S1,0,3,3,c"}));
+  EXPECT_EQ(server.Records(), (std::vector<std::string>{"G03,S1,0,3,3,c", "G01,S1,0,1,1,a", "G02,S1,0,2,2,b"}));
 }
 
 TEST_F(ShellUpload, EveryPostOfARecordCarriesItsKeyAndOnlyA2xxLetsItGo) {
   ScriptedServer server;
-  server.QueueRecordReplies({{503, "busy", 0}, {400, "field 'data' holds a comma", 0}});
+  server.QueueRecordReplies({{503, "busy", 0}, {200, "OK", 0}, {400, "field 'data' holds a comma", 0}});
   UseServer(server.Base());
   Ready();
-  Finish("G05,S1,0,1,2,x");  // 503: the round ends, the record stays
+  Finish("G05,S1,0,1,2,x");  // 503: it stays and waits
   ASSERT_TRUE(StepUntil([] { return !Uploader()->Retrying(); }));
   EXPECT_EQ(Uploader()->Outbox().Size(), 1u);
   EXPECT_TRUE(ds::Debug::Contains("HTTP 503"));
-  Finish("G06,S1,0,1,2,y");  // the older one first: 400 refused, it stays; this one goes
+  Finish("G06,S1,0,1,2,y");  // goes at once; the waiting one is not due
   ASSERT_TRUE(StepUntil([] { return !Uploader()->Retrying(); }));
   ASSERT_EQ(Uploader()->Outbox().Size(), 1u);
   EXPECT_EQ(Uploader()->Outbox().Entries()[0].fields[0], "G05");
-  EXPECT_TRUE(ds::Debug::Contains("the server refused record"));
+  PassRetryPeriod();  // 400 once: refused, it stays
+  ASSERT_TRUE(StepUntil([] { return !Uploader()->Retrying(); }));
+  EXPECT_EQ(Uploader()->Outbox().Size(), 1u);
+  EXPECT_TRUE(ds::Debug::Contains("was refused"));
+  PassRetryPeriod();
   PassRetryPeriod();
   ASSERT_TRUE(StepUntil([] { return OutboxEmpty(); }));
   const auto seen = server.Requests(kRecordPath);
-  ASSERT_EQ(seen.size(), 4u);  // G05 503, G05 400, G06 200, G05 200
-  EXPECT_EQ(seen[0].key, seen[1].key);
+  ASSERT_EQ(seen.size(), 4u);  // G05 503, G06 200, G05 400, G05 200
+  EXPECT_EQ(seen[1].body.substr(0, 10), "gameId=G06");
+  EXPECT_EQ(seen[0].key, seen[2].key);
   EXPECT_EQ(seen[0].key, seen[3].key);
-  EXPECT_NE(seen[0].key, seen[2].key);
-  EXPECT_EQ(seen[2].body.substr(0, 10), "gameId=G06");
+  EXPECT_NE(seen[0].key, seen[1].key);
+}
+
+// Records from an earlier run; the first one the server always fails.
+TEST_F(ShellUpload, ARecordTheServerKeepsFailingHoldsBackNoOther) {
+  ScriptedServer server;
+  server.ReplyForGame("G05", {503, "busy", 0});
+  UseServer(server.Base());
+  shell::RecordOutbox box(OutboxFile());
+  for (const char* id : {"G05", "G06", "G07"}) ASSERT_TRUE(box.Add({shell::RecordOutbox::NewKey(), {id, "S1", "0", "1", "2", "x"}}));
+  Ready();
+  ASSERT_TRUE(StepUntil([] { return !Uploader()->Retrying() && Uploader()->Outbox().Size() == 1; }));
+  EXPECT_EQ(Uploader()->Outbox().Entries()[0].fields[0], "G05");
+  EXPECT_EQ(server.Requests(kRecordPath).size(), 3u);
+  EXPECT_EQ(OutboxOnDisk().size(), 1u);
+}
+
+// The server always fails one record: its posts come 30 s, then 60, 120 ...
+// apart up to 10 minutes, and a record finished meanwhile goes at once
+// without dragging the waiting one along.
+TEST_F(ShellUpload, EachRecordWaitsOnItsOwnDoublingUpToTenMinutes) {
+  ScriptedServer server;
+  server.ReplyForGame("G05", {503, "busy", 0});
+  UseServer(server.Base());
+  Ready();
+  const double t0 = ds::Time::Exact();
+  Finish("G05,S1,0,1,2,x");
+  std::vector<double> posts;  // game seconds since t0 of each G05 post
+  size_t seen = 0;
+  bool finishedOther = false;
+  while (ds::Time::Exact() - t0 < 2200) {
+    ds::World::Get().Step(1.0);
+    if (ds::Http::InFlight() > 0) {
+      ASSERT_TRUE(Settle());
+    }
+    if (!finishedOther && ds::Time::Exact() - t0 > 45) {
+      finishedOther = true;
+      Finish("G06,S1,0,1,2,y");
+      ASSERT_TRUE(Settle());
+    }
+    const auto all = server.Requests(kRecordPath);
+    for (; seen < all.size(); ++seen)
+      if (all[seen].body.rfind("gameId=G05", 0) == 0) posts.push_back(ds::Time::Exact() - t0);
+  }
+  const std::vector<double> gaps = {30, 60, 120, 240, 480, 600, 600};
+  ASSERT_GE(posts.size(), gaps.size() + 1);
+  for (size_t i = 0; i < gaps.size(); ++i) EXPECT_NEAR(posts[i + 1] - posts[i], gaps[i], 1.5) << "gap " << i;
+  const auto all = server.Requests(kRecordPath);
+  EXPECT_EQ(std::count_if(all.begin(), all.end(), [](const auto& s) { return s.body.rfind("gameId=G06", 0) == 0; }), 1);
+  EXPECT_EQ(Uploader()->Outbox().Size(), 1u);
+}
+
+// 4xx but 408/429 refuses the record itself: after three such answers it
+// is kept aside, never posted again, and survives a restart; the teacher's
+// "send again" brings it back. "Not now" answers and 5xx keep it waiting.
+TEST_F(ShellUpload, ARecordRefusedAFewTimesIsKeptAsideUntilTheTeacherSendsItAgain) {
+  struct Case {
+    const char* game;
+    int status;
+    bool kept;
+  };
+  const Case cases[] = {{"G01", 400, true},  {"G02", 404, true},  {"G03", 409, true}, {"G04", 413, true},
+                        {"G07", 408, false}, {"G08", 429, false}, {"G09", 500, false}};
+  ScriptedServer server;
+  for (const auto& c : cases) server.ReplyForGame(c.game, {c.status, "no", 0});
+  UseServer(server.Base());
+  Ready();
+  for (const auto& c : cases) Finish(std::string(c.game) + ",S1,0,1,2,x");
+  for (int i = 0; i < 1000; ++i) {
+    ds::World::Get().Step(1.0);
+    if (ds::Http::InFlight() > 0) {
+      ASSERT_TRUE(Settle());
+    }
+  }
+  const auto postsOf = [&](const char* game) {
+    const auto all = server.Requests(kRecordPath);
+    return std::count_if(all.begin(), all.end(),
+                         [&](const auto& s) { return s.body.rfind(std::string("gameId=") + game, 0) == 0; });
+  };
+  const auto inList = [](const shell::RecordOutbox& box, const char* game) {
+    const auto& es = box.Entries();
+    return std::any_of(es.begin(), es.end(), [&](const auto& e) { return e.fields[0] == game; });
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.game) + " " + std::to_string(c.status));
+    EXPECT_EQ(inList(Uploader()->Refused(), c.game), c.kept);
+    EXPECT_EQ(inList(Uploader()->Outbox(), c.game), !c.kept);
+    if (c.kept) EXPECT_EQ(postsOf(c.game), DataController::kRefusalsBeforeKept);
+    else EXPECT_GE(postsOf(c.game), 5);  // 0, 30, 90, 210, 450, 930 s
+  }
+  EXPECT_TRUE(ds::Debug::Contains("refused.json and not sent again"));
+
+  Restart();
+  Step();
+  EXPECT_EQ(Uploader()->Refused().Size(), 4u);
+  EXPECT_TRUE(ds::Debug::Contains("4 record(s) refused by the server are kept"));
+  ASSERT_TRUE(Settle());
+  EXPECT_EQ(postsOf("G01"), DataController::kRefusalsBeforeKept);
+
+  server.ClearGameReplies();
+  Uploader()->SendAgain();
+  ASSERT_TRUE(StepUntil([] { return OutboxEmpty(); }));
+  EXPECT_TRUE(Uploader()->Refused().Empty());
+  Restart();
+  EXPECT_TRUE(Uploader()->Refused().Empty());
+  EXPECT_TRUE(Uploader()->Outbox().Empty());
+}
+
+// The kept list cannot be written (a folder stands where the file goes):
+// the refused record stays in the outbox and keeps waiting between posts.
+TEST_F(ShellUpload, ARefusedRecordThatCannotBeKeptAsideStillWaitsBetweenPosts) {
+  ScriptedServer server;
+  server.ReplyForGame("G01", {400, "no", 0});
+  UseServer(server.Base());
+  Ready();
+  std::filesystem::create_directories(dataDir + "/" + DataController::kRefusedFileName);
+  Finish("G01,S1,0,1,2,x");
+  for (int i = 0; i < 500; ++i) {
+    ds::World::Get().Step(1.0);
+    if (ds::Http::InFlight() > 0) {
+      ASSERT_TRUE(Settle());
+    }
+  }
+  EXPECT_EQ(Uploader()->Outbox().Size(), 1u);
+  EXPECT_TRUE(ds::Debug::Contains("it stays in the outbox (the kept list cannot be written)"));
+  EXPECT_EQ(server.Requests(kRecordPath).size(), 5u);  // 0, 30, 90, 210, 450 s
+}
+
+TEST_F(ShellUpload, ATimedOutPostIsTriedAgainAfterItsWaitNotAtOnce) {
+  ScriptedServer server;
+  server.QueueRecordReplies({{200, "OK", 1500}});
+  UseServer(server.Base());
+  const ds::Http::Limits before = ds::Http::GetLimits();
+  ds::Http::Limits quick = before;
+  quick.totalTimeoutMs = 300;
+  ds::Http::SetLimits(quick);
+  Ready();
+  Finish("G05,S1,0,1,2,x");
+  ASSERT_TRUE(StepUntil([] { return !Uploader()->Retrying(); }));
+  EXPECT_EQ(Uploader()->Outbox().Size(), 1u);
+  ds::Http::SetLimits(before);
+  Finish("G06,S1,0,1,2,y");
+  ASSERT_TRUE(StepUntil([] { return !Uploader()->Retrying(); }));
+  auto seen = server.Requests(kRecordPath);
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[1].body.substr(0, 10), "gameId=G06");
+  PassRetryPeriod();
+  ASSERT_TRUE(StepUntil([] { return OutboxEmpty(); }));
+  seen = server.Requests(kRecordPath);
+  ASSERT_EQ(seen.size(), 3u);
+  EXPECT_EQ(seen[2].key, seen[0].key);
+}
+
+// The real server refuses a record with a control character in a field
+// (it would break the six-field line); the records after it still arrive.
+TEST_F(ShellUpload, ARecordTheSchoolServerRefusesIsKeptAsideAndTheOthersArrive) {
+  SchoolServer server(dir);
+  ASSERT_TRUE(server.Start());
+  UseServer(server.Base());
+  Ready();
+  Finish("G01,S1,0,1,2,a\tb");
+  Finish("G02,S1,0,2,3,c");
+  for (int i = 0; i < 200 && !Uploader()->Outbox().Empty(); ++i) {
+    ds::World::Get().Step(1.0);
+    if (ds::Http::InFlight() > 0) {
+      ASSERT_TRUE(Settle());
+    }
+  }
+  EXPECT_TRUE(Uploader()->Outbox().Empty());
+  ASSERT_EQ(Uploader()->Refused().Size(), 1u);
+  EXPECT_EQ(Uploader()->Refused().Entries()[0].fields[5], "a\tb");
+  EXPECT_NE(Uploader()->Refused().Entries()[0].lastError.find("HTTP 400"), std::string::npos);
+  EXPECT_EQ(server.Records(), std::vector<std::string>{"G02,S1,0,2,3,c"});
+}
+
+// Files written before records carried their refusals read as before, and
+// a record without any is written exactly as they were.
+TEST(RecordOutboxFile, TheAddedFieldsAreOptionalBothWays) {
+  struct Case {
+    const char* text;
+    int refusals;
+    const char* lastError;
+  };
+  const Case cases[] = {
+      {R"({"records": [{"key": "k1", "fields": ["G01","S1","0","1","2","a"]}]})", 0, ""},
+      {R"({"records": [{"key": "k1", "fields": ["G01","S1","0","1","2","a"], "refusals": 2, "lastError": "HTTP 400"}]})", 2, "HTTP 400"},
+      {R"({"records": [{"key": "k1", "fields": ["G01","S1","0","1","2","a"], "refusals": "x", "lastError": 5}]})", 0, ""},
+      {R"({"records": [{"key": "k1", "fields": ["G01","S1","0","1","2","a"], "refusals": -1, "later": true}]})", 0, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    std::vector<shell::OutboxEntry> got;
+    std::string why;
+    ASSERT_TRUE(shell::RecordOutbox::Decode(c.text, got, why)) << why;
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].refusals, c.refusals);
+    EXPECT_EQ(got[0].lastError, c.lastError);
+  }
+  shell::OutboxEntry fresh{"k1", {"G01", "S1", "0", "1", "2", "a"}};
+  EXPECT_EQ(shell::RecordOutbox::Encode({fresh}),
+            "{\"records\": [\n  {\"fields\":[\"G01\",\"S1\",\"0\",\"1\",\"2\",\"a\"],\"key\":\"k1\"}\n]}\n");
+  fresh.refusals = 1;
+  fresh.lastError = "HTTP 400";
+  std::vector<shell::OutboxEntry> back;
+  std::string why;
+  ASSERT_TRUE(shell::RecordOutbox::Decode(shell::RecordOutbox::Encode({fresh}), back, why));
+  EXPECT_EQ(back[0].refusals, 1);
+  EXPECT_EQ(back[0].lastError, "HTTP 400");
 }
 
 TEST_F(ShellUpload, ARetryAfterALostReplyIsNotStoredTwice) {

@@ -235,6 +235,25 @@ struct RunnerCommands {
       return true;
     };
   }
+  // A picture without words as the target (a sign): where it is drawn.
+  static ScriptAction DragTextTo(const ScriptCommand& c, std::string& error) {
+    double x = 0, y = 0;
+    int steps = 0;
+    if (!Number(c.args[1], "canvas units", -kMaxCanvas, kMaxCanvas, x, error) ||
+        !Number(c.args[2], "canvas units", -kMaxCanvas, kMaxCanvas, y, error)) {
+      error = "X and Y " + error;
+      return {};
+    }
+    if (!Steps(c, 3, steps, error)) return {};
+    const Vector2 to{static_cast<float>(x), static_cast<float>(y)};
+    return [from = c.args[0], to, steps](Runner& r, const ScriptCommand& at) {
+      Vector2 pf;
+      if (!ui::ScreenCentre(ui::TopmostHittableWithLabel(from), pf))
+        return Fail(r, at, "nothing visible and hittable reads '" + from + "'");
+      r.Drag(pf, ui::CanvasToScreen(to), StepsOr(r, steps));
+      return true;
+    };
+  }
   static ScriptAction ExpectScene(const ScriptCommand& c, std::string&) {
     return [want = c.TextFrom(0)](Runner& r, const ScriptCommand& at) {
       const std::string& seen = SceneManager::ActiveSceneName();
@@ -261,6 +280,17 @@ struct RunnerCommands {
       const bool active = o && o->ActiveInHierarchy();
       if (active == want) return true;
       return Fail(r, at, !o ? std::string("no object at that path") : active ? "it is active" : "it is not active");
+    };
+  }
+  // Frames until a log line holds TEXT (a server's answer, say), for at most
+  // SECONDS of game time: a script need not guess how long a reply takes.
+  static ScriptAction WaitLog(const ScriptCommand& c, std::string& error) {
+    double v = 0;
+    if (!Number(c.args[0], "seconds", 0, kMaxWait, v, error)) return {};
+    return [v, want = c.TextFrom(1)](Runner& r, const ScriptCommand& at) {
+      const int most = static_cast<int>(std::ceil(v / r.dt - 1e-9));
+      for (int i = 0; i < most && !Debug::Contains(want); ++i) r.Step();
+      return Debug::Contains(want) || Fail(r, at, "no log line contains it");
     };
   }
   static ScriptAction ExpectLog(const ScriptCommand& c, std::string&) {
@@ -308,6 +338,7 @@ const RunnerCommand kCommands[] = {
     {"dt", "SECONDS", 1, 1, &C::Dt},
     {"frames", "N", 1, 1, &C::Frames},
     {"wait", "SECONDS", 1, 1, &C::Wait},
+    {"wait-log", "SECONDS TEXT", 2, kRest, &C::WaitLog},
     {"click", "PATH", 1, kRest, &C::Click},
     {"press", "PATH", 1, kRest, &C::Click},
     {"release", "", 0, 0, &C::Release},
@@ -319,6 +350,7 @@ const RunnerCommand kCommands[] = {
     {"page", "N on|off", 2, 2, &C::Page},
     {"click-text", "TEXT", 1, kRest, &C::ClickText},
     {"drag-text", "FROM_TEXT TO_TEXT [STEPS]", 2, 3, &C::DragText},
+    {"drag-text-to", "FROM_TEXT X Y [STEPS]", 3, 4, &C::DragTextTo},
     {"expect-scene", "NAME", 1, kRest, &C::ExpectScene},
     {"expect-text", "PATH [TEXT]", 1, kRest, &C::ExpectText},
     {"expect-active", "PATH true|false", 2, 2, &C::ExpectActive},

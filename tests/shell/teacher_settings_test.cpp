@@ -1,0 +1,178 @@
+// The teacher's settings: the way in, the server address and its effect on
+// the next login and upload, the outbox counts, the game variants.
+#include <fstream>
+#include <sstream>
+
+#include "platform/backend/headless/runner.h"
+#include "shell/game_variants.h"
+#include "shell/teacher_question.h"
+#include "shell/teacher_settings_controller.h"
+#include "support/network_frames.h"
+#include "tests/shell/school_server.h"
+#include "tests/shell/scripted_server.h"
+#include "tests/shell/shell_test.h"
+
+namespace {
+
+using namespace dstest;
+using shell::GameVariants;
+using shell::ServerConfig;
+
+class TeacherSettings : public ShellTest {
+ protected:
+  void SetUp() override {
+    ShellTest::SetUp();
+    ServerConfig::SetBaseUrl("");  // no --server: the stored address counts
+    unsetenv(ServerConfig::kEnvironmentVariable);
+  }
+  static void List(std::vector<std::string> more) {
+    std::vector<std::string> names = {"Opening", "Main", "TeacherSettings"};
+    names.insert(names.end(), more.begin(), more.end());
+    ds::SceneManager::SetSceneList(names);
+  }
+  // The settings scene with the sum answered.
+  void OpenSettings() {
+    ASSERT_TRUE(ds::SceneManager::LoadNow(TeacherSettingsController::kSceneName));
+    Step(2);
+    auto* q = ds::Find("Canvas")->GetComponent<TeacherQuestion>();
+    Type("Canvas/Gate/Answer", std::to_string(q->Answer()));
+    ClickText("確定");
+    ASSERT_TRUE(Shown("Settings"));
+  }
+  int RunScript(const std::string& name, const std::vector<std::pair<std::string, std::string>>& put,
+                std::string& out) {
+    std::ifstream in(DS_SOURCE_DIR "/tests/playscripts/" + name);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    std::string text = ss.str();
+    for (const auto& [from, to] : put)
+      for (size_t at; (at = text.find(from)) != std::string::npos;) text.replace(at, from.size(), to);
+    std::vector<std::string> errors;
+    const auto script = ds::Playscript::Parse(name, text, errors);
+    if (!errors.empty()) return -1;
+    std::ostringstream o;
+    ds::Runner runner(o);
+    dstest::FramesTakeRealTimeWhileTheNetworkWorks(runner);
+    const int rc = runner.Run(script);
+    out = o.str();
+    return rc;
+  }
+};
+
+// Two real servers: the stored address points at the first; the teacher
+// tests and stores the second; the next login and upload go there.
+TEST_F(TeacherSettings, ChangingTheAddressSendsTheNextLoginAndRecordToTheNewServer) {
+  SchoolServer a(dir + "/a"), b(dir + "/b");
+  std::filesystem::create_directories(dir + "/a");
+  std::filesystem::create_directories(dir + "/b");
+  ASSERT_TRUE(a.AddStudent("amy", "SA", "Amy A", "pw-amy-1"));
+  ASSERT_TRUE(b.AddStudent("amy", "SB", "Amy B", "pw-amy-1"));
+  ASSERT_TRUE(a.Start());
+  ASSERT_TRUE(b.Start());
+  ASSERT_EQ(ServerConfig::Store(a.Base()), "");
+  List({});
+  LoadMain();
+  std::string out;
+  EXPECT_EQ(RunScript("teacher_address_change.play", {{"SERVER_B", b.Base()}}, out), 0) << out;
+  EXPECT_EQ(ds::Settings::GetString(ServerConfig::kSettingsKey), b.Base());
+  EXPECT_EQ(Login()->student_id, "SB");
+  Context()->log = "G01,SB,0,3,4.5,0:0:T";
+  Context()->Upload();
+  ASSERT_TRUE(StepUntil([] { return Uploader()->Outbox().Empty() && !Uploader()->Retrying(); }));
+  EXPECT_EQ(b.Records(), std::vector<std::string>{"G01,SB,0,3,4.5,0:0:T"});
+  EXPECT_TRUE(a.Records().empty());
+}
+
+TEST_F(TeacherSettings, TheConnectionTestSaysWhetherASchoolServerAnswered) {
+  struct Case {
+    ScriptedServer::Reply reply;
+    const char* shown;
+  };
+  const Case cases[] = {{{200, "A", 0}, "連線成功：學校伺服器有回應"},
+                        {{200, "<html>", 0}, "有回應，但唔似學校伺服器（回覆唔啱）"},
+                        {{404, "not here", 0}, "有回應，但唔似學校伺服器（HTTP 404）"}};
+  List({});
+  OpenSettings();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.shown);
+    ScriptedServer server;
+    server.SetLogin(c.reply);
+    ds::Find("Canvas/Settings/Address")->GetComponent<ds::InputField>()->SetText(server.Base());
+    ClickText("測試連線");
+    ASSERT_TRUE(Settle());
+    Step(2);
+    EXPECT_EQ(TextOf("Settings/AddressMessage"), c.shown);
+    ASSERT_EQ(server.Requests("/Testing/Login2.php").size(), 1u);
+    EXPECT_EQ(server.Requests()[0].body, "username=&pw=");
+  }
+  ds::Find("Canvas/Settings/Address")->GetComponent<ds::InputField>()->SetText(
+      "http://127.0.0.1:" + std::to_string(ClosedPort()));
+  ClickText("測試連線");
+  ASSERT_TRUE(Settle());
+  Step(2);
+  EXPECT_EQ(TextOf("Settings/AddressMessage").rfind("連唔到伺服器（", 0), 0u) << TextOf("Settings/AddressMessage");
+  EXPECT_EQ(ds::Settings::GetString(ServerConfig::kSettingsKey), "");  // a test stores nothing
+}
+
+TEST_F(TeacherSettings, TheScreenCountsWaitingAndRefusedRecordsAndSendsThemAgain) {
+  ScriptedServer server;
+  server.ReplyForGame("G01", {400, "no", 0});
+  ServerConfig::SetBaseUrl(server.Base());
+  StoreAccount("S1|Amy");
+  List({});
+  LoadMain();
+  Step(2);
+  Context()->log = "G01,S1,0,1,2,x";
+  Context()->Upload();
+  for (int i = 0; i < 200 && Uploader()->Refused().Empty(); ++i) {
+    ds::World::Get().Step(1.0);
+    if (ds::Http::InFlight() > 0) {
+      ASSERT_TRUE(Settle());
+    }
+  }
+  ASSERT_EQ(Uploader()->Refused().Size(), 1u);
+  OpenSettings();
+  Step();
+  EXPECT_EQ(TextOf("Settings/Outbox"), "未傳送嘅紀錄：0 個　　被伺服器拒絕嘅紀錄：1 個");
+  EXPECT_EQ(TextOf("Settings/RefusedList"), "被拒絕：G01（學生 S1，HTTP 400: no）");
+  server.ClearGameReplies();
+  ClickText("再傳送");
+  EXPECT_EQ(TextOf("Settings/OutboxMessage"), "再傳送緊 1 個紀錄");
+  ASSERT_TRUE(StepUntil([] { return Uploader()->Outbox().Empty() && !Uploader()->Retrying(); }));
+  Step();
+  EXPECT_EQ(TextOf("Settings/Outbox"), "未傳送嘅紀錄：0 個　　被伺服器拒絕嘅紀錄：0 個");
+  EXPECT_EQ(TextOf("Settings/RefusedList"), "");
+}
+
+// The variants: only scenes in the list are offered; the choice is stored
+// and ChangeScene() opens it with the routine's own game id.
+TEST_F(TeacherSettings, AChosenVariantIsWhatTheMiniGameButtonOpens) {
+  List({});
+  EXPECT_TRUE(GameVariants::Available(2).empty());
+  EXPECT_FALSE(GameVariants::Choose(2, "ChangeClothes_Select"));
+  EXPECT_EQ(SceneHelper::SceneFor(2, 1), "ChangeClothes");
+  EXPECT_TRUE(GameVariants::AvailablePractice().empty());
+
+  List({"ChangeClothes", "ChangeClothes_Select", "Get Off Game", "GetOffJourney", "SortingGame"});
+  OpenSettings();
+  EXPECT_EQ(TextOf("Settings/VariantsNote"), "");
+  ClickText("穿外套：衣櫃揀衫");
+  EXPECT_EQ(ds::Settings::GetString(GameVariants::SettingsKey(2)), "ChangeClothes_Select");
+  EXPECT_NE(ds::ui::TopmostHittableWithLabel("穿外套：衣櫃揀衫（用緊）"), nullptr);
+  EXPECT_EQ(SceneHelper::SceneFor(2, 1), "ChangeClothes_Select");
+  EXPECT_EQ(SceneHelper::RealidFor(2, 1), 10);  // still G11
+  EXPECT_EQ(SceneHelper::SceneFor(8, 1), "Get Off Game");
+  EXPECT_EQ(SceneHelper::SceneFor(2, 0), "AllSortingGame");
+  EXPECT_FALSE(GameVariants::Choose(2, "GetOffJourney"));  // another routine's scene
+
+  // A stored choice whose scene left the list falls back to the default.
+  List({"ChangeClothes"});
+  EXPECT_EQ(SceneHelper::SceneFor(2, 1), "ChangeClothes");
+
+  List({"SortingGame"});
+  OpenSettings();
+  ClickText("步驟排序練習");
+  EXPECT_TRUE(ds::Debug::Contains("Going to scene SortingGame"));
+}
+
+}  // namespace
