@@ -5,15 +5,19 @@
 // nested one with overrideSorting); within a layer, tree order (a parent
 // before its children, later siblings on top). The list is kept between
 // calls and walked again only when the tree, an active or enabled flag
-// (World::stateVersion) or a canvas's sort fields changed; the alphas and
-// raycast blocking are read afresh on every Build, as fades change them.
+// (World::stateVersion) or a canvas's sort fields changed; alphas, raycast
+// blocking and mask clips are read afresh on every Build, as fades and
+// moving masks change them.
 #include <cstdint>
 #include <vector>
+
+#include "platform/core/transform.h"
 
 namespace ds {
 
 class Graphic;
 class InputField;
+class Object;
 
 struct DrawItem {
   Graphic* graphic = nullptr;
@@ -22,13 +26,24 @@ struct DrawItem {
   int layer = 0;            // drawing layer (canvas sort order)
   uint32_t order = 0;       // tree order
   bool blocksRaycasts = true;  // no CanvasGroup above lets the pointer pass
+  bool clipped = false;        // a RectMask above: drawn and hit only inside `clip`
+  Rect clip;                   // screen pixels, origin bottom-left
   int groupNode = -1;          // the list's own: the innermost CanvasGroup above
+  int maskNode = -1;           // the list's own: the innermost RectMask above
+
+  bool InsideClip(Vector2 screen) const { return !clipped || clip.Contains(screen); }
+  // Whether any of the graphic's rect shows through the clip.
+  bool ShowsThroughClip() const;
 };
 
 class DrawList {
  public:
   static void Build();
   static void Invalidate();  // the next Build walks the tree again
+  // The graphics of an OffscreenSurface's subtree, bottom first, in the
+  // surface's local units (Build leaves such subtrees out). `out` keeps its
+  // capacity.
+  static void BuildSurface(const Object* surface, std::vector<DrawItem>& out);
   static const std::vector<DrawItem>& Items();
   // Enabled input fields on active objects under a canvas, in drawing order.
   static const std::vector<InputField*>& InputFields();

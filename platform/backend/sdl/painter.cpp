@@ -1,5 +1,7 @@
 #include "platform/backend/sdl/painter.h"
 
+#include "platform/backend/sdl/page_painter.h"
+
 #include <SDL_render.h>
 
 #include <algorithm>
@@ -8,6 +10,8 @@
 #include <functional>
 #include <string_view>
 
+#include "platform/ar/book_tracking.h"
+#include "platform/ar/image_target.h"
 #include "platform/core/object.h"
 #include "platform/core/time.h"
 #include "platform/ui/canvas.h"
@@ -27,8 +31,7 @@ struct Corners {
   SDL_FPoint p[4];  // bottom-left, top-left, top-right, bottom-right, in SDL's y-down pixels
 };
 
-Corners ToScreen(const Matrix4& m, const Rect& r) {
-  const float h = static_cast<float>(Screen::height);
+Corners ToScreen(const Matrix4& m, const Rect& r, float h) {
   const Vector3 local[4] = {{r.x, r.y, 0}, {r.x, r.y + r.height, 0}, {r.x + r.width, r.y + r.height, 0},
                             {r.x + r.width, r.y, 0}};
   Corners c;
@@ -51,8 +54,7 @@ float AxisLength(const Matrix4& m, Vector3 axis) { return m.MultiplyVector(axis)
 // Pixels per canvas unit at which a label is rendered. At its canvas's own
 // scale exactly that (crisp); scaled labels snap to quarter steps so an
 // animated scale renders a handful of sizes, not one per frame.
-float RenderScale(float worldScale) {
-  const float canvas = Canvas::ScaleFactor();
+float RenderScale(float worldScale, float canvas) {
   if (canvas <= 0 || worldScale <= 0) return 0;
   const float rel = worldScale / canvas;
   if (std::fabs(rel - 1) < 0.01f) return worldScale;
@@ -61,7 +63,10 @@ float RenderScale(float worldScale) {
 
 }  // namespace
 
-Painter::Painter(SDL_Renderer* renderer) : renderer_(renderer), texts_(renderer), pictures_(renderer) {}
+Painter::Painter(SDL_Renderer* renderer)
+    : renderer_(renderer), pages_(std::make_unique<PagePainter>(renderer)), texts_(renderer), pictures_(renderer) {}
+
+Painter::~Painter() = default;
 
 std::vector<DrawnLabel> Painter::Labels() const {
   return {labels_.begin(), labels_.begin() + static_cast<std::ptrdiff_t>(labelCount_)};
@@ -83,15 +88,46 @@ void Painter::Draw() {
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
-  for (const DrawItem& item : Ui::GraphicsInDrawOrder()) {
+  pages_->Draw(*this);
+  view_ = Matrix4::Identity();
+  viewHeight_ = static_cast<float>(Screen::height);
+  viewScale_ = Canvas::ScaleFactor();
+  DrawList(Ui::GraphicsInDrawOrder());
+  stats_.textRenders = texts_.misses() - misses;
+  stats_.pictureLoads = pictures_.loads() - loads;
+}
+
+void Painter::DrawList(const std::vector<DrawItem>& items) {
+  bool clipping = false;
+  for (const DrawItem& item : items) {
     if (item.alpha <= 0.5f / 255 || !item.graphic) continue;
+    if (item.clipped) {
+      if (!item.ShowsThroughClip()) continue;
+      // Whole pixels that the clip covers at least half of; y turned down.
+      const int x0 = static_cast<int>(std::lround(item.clip.x));
+      const int x1 = static_cast<int>(std::lround(item.clip.x + item.clip.width));
+      const int top = Screen::height - static_cast<int>(std::lround(item.clip.y + item.clip.height));
+      const int bottom = Screen::height - static_cast<int>(std::lround(item.clip.y));
+      const SDL_Rect r{x0, top, x1 - x0, bottom - top};
+      SDL_RenderSetClipRect(renderer_, &r);
+      clipping = true;
+    } else if (clipping) {
+      SDL_RenderSetClipRect(renderer_, nullptr);
+      clipping = false;
+    }
     if (const auto* image = dynamic_cast<const Image*>(item.graphic)) DrawImage(*image, item.alpha);
     else if (const auto* text = dynamic_cast<const Text*>(item.graphic)) DrawText(*text, item.alpha);
     else continue;
     ++stats_.drawn;
   }
-  stats_.textRenders = texts_.misses() - misses;
-  stats_.pictureLoads = pictures_.loads() - loads;
+  if (clipping) SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+void Painter::DrawItems(const std::vector<DrawItem>& items, const Matrix4& toPixels, float height, float unitScale) {
+  view_ = toPixels;
+  viewHeight_ = height;
+  viewScale_ = unitScale;
+  DrawList(items);
 }
 
 namespace {
@@ -123,6 +159,13 @@ uint64_t Painter::FrameKey() const {
   KeyMix k;
   k.Add(static_cast<uint64_t>(Screen::width)), k.Add(static_cast<uint64_t>(Screen::height));
   k.Add(Ui::RedrawRequests());
+  // The book's view (the camera behind, pages drawn on their poses from
+  // their own subtrees) is live: while it shows anything, every frame counts
+  // as changed.
+  const BookTracking& bt = BookTracking::Get();
+  bool book = bt.cameraBackground;
+  for (const ImageTarget* t : bt.targets()) book = book || (t->found() && t->gameObject()->ActiveInHierarchy());
+  if (book) k.Add(++liveFrames_);
   const InputField* focus = EventSystem::Get().focused();
   const Text* caretLabel = focus && focus->IsInteractable() ? focus->textComponent.Get() : nullptr;
   for (const DrawItem& item : Ui::GraphicsInDrawOrder()) {
@@ -130,6 +173,8 @@ uint64_t Painter::FrameKey() const {
     const RectTransform* rt = item.graphic->rectTransform();
     if (!rt) continue;
     k.Add(item.graphic), k.Add(item.alpha), k.Add(item.graphic->color), k.Add(rt->LocalToWorld());
+    k.Add(static_cast<uint64_t>(item.clipped));
+    if (item.clipped) k.Add(item.clip);
     if (const auto* image = dynamic_cast<const Image*>(item.graphic)) {
       Rect r, uv;
       image->DrawGeometry(r, uv);
@@ -158,7 +203,7 @@ void Painter::DrawImage(const Image& image, float alpha) {
   Rect r, uv;
   image.DrawGeometry(r, uv);
   if (r.width <= 0 || r.height <= 0) return;
-  const Matrix4 m = rt->LocalToWorld();
+  const Matrix4 m = view_ * rt->LocalToWorld();
   if (image.sprite) {
     const PictureCache::Entry& e = pictures_.Get(image.sprite);
     if (e.texture) {
@@ -171,7 +216,7 @@ void Painter::DrawImage(const Image& image, float alpha) {
 
 void Painter::Quad(const Matrix4& m, const Rect& local, SDL_Texture* texture, const Rect& uv, int texW, int texH,
                    Color color, float alpha, bool opaque, bool snap) {
-  const Corners c = ToScreen(m, local);
+  const Corners c = ToScreen(m, local, viewHeight_);
   const Uint8 r = Byte(color.r), g = Byte(color.g), b = Byte(color.b), a = Byte(alpha);
   const bool blend = !opaque || a < 255;
   // uv has y up; textures count rows down.
@@ -221,8 +266,8 @@ void Painter::DrawText(const Text& text, float alpha) {
   labels_[labelCount_].text.assign(shown);
   ++labelCount_;
 
-  const Matrix4 m = rt->LocalToWorld();
-  const float k = RenderScale(AxisLength(m, {0, 1, 0}));
+  const Matrix4 m = view_ * rt->LocalToWorld();
+  const float k = RenderScale(AxisLength(m, {0, 1, 0}), viewScale_);
   if (k <= 0) return;
   const Rect r = rt->rect();
   TextStyle st;
