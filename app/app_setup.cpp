@@ -17,7 +17,7 @@
 #include "platform/ui/screen.h"
 #include "shell/server_config.h"
 #ifdef DS_HAVE_SDL
-#include "app/desktop.h"
+#include "app/desktop_module.h"
 #endif
 
 #ifndef DS_DEFAULT_CONTENT
@@ -107,8 +107,9 @@ int RunHeadless(const Options& o) {
   ds::RunnerHooks& hooks = runner.hooks();
   hooks.dump = [](const std::string& file, std::string& error) { return ds::SceneDump::Write(file, error); };
   hooks.waitingOnOutside = [] { return ds::Http::InFlight() > 0; };
+  hooks.waitOutside = [](double seconds) { ds::Http::Wait(seconds); };
 #ifdef DS_HAVE_SDL
-  hooks.screenshot = HeadlessScreenshot;
+  hooks.screenshot = HeadlessScreenshotFromModule;
 #endif
   const int rc = runner.Run(script);
   // A record posted just before the end reaches the server before the app

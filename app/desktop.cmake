@@ -1,7 +1,18 @@
 # The desktop front end of dailysteps, and the checks that need a display
 # (run under a virtual X server when xvfb-run is there).
-target_sources(dailysteps PRIVATE ${CMAKE_CURRENT_LIST_DIR}/desktop.cpp ${CMAKE_CURRENT_LIST_DIR}/desktop_script.cpp)
-target_compile_definitions(dailysteps PRIVATE DS_HAVE_SDL=1)
+# It is a module beside the executable, loaded when a window opens or a
+# headless screenshot is drawn (desktop_module.h): a headless start maps no
+# SDL, font or picture library.
+set_target_properties(ds_sdl PROPERTIES POSITION_INDEPENDENT_CODE ON)
+add_library(dailysteps-desktop MODULE ${CMAKE_CURRENT_LIST_DIR}/desktop.cpp ${CMAKE_CURRENT_LIST_DIR}/desktop_script.cpp
+            ${CMAKE_CURRENT_LIST_DIR}/desktop_entry.cpp $<TARGET_OBJECTS:ds_sdl>)
+set_target_properties(dailysteps-desktop PROPERTIES PREFIX "" LIBRARY_OUTPUT_DIRECTORY $<TARGET_FILE_DIR:dailysteps>)
+target_include_directories(dailysteps-desktop PRIVATE ${CMAKE_SOURCE_DIR})
+target_link_libraries(dailysteps-desktop PRIVATE PkgConfig::SDL2ALL nlohmann_json::nlohmann_json ${CMAKE_DL_LIBS})
+target_sources(dailysteps PRIVATE ${CMAKE_CURRENT_LIST_DIR}/desktop_module.cpp)
+target_compile_definitions(dailysteps PRIVATE DS_HAVE_SDL=1 DS_DESKTOP_MODULE="dailysteps-desktop.so")
+target_link_libraries(dailysteps PRIVATE ${CMAKE_DL_LIBS})
+add_dependencies(dailysteps dailysteps-desktop)
 
 find_program(XVFB_RUN xvfb-run)
 if(XVFB_RUN)

@@ -18,6 +18,7 @@
 #include "platform/backend/sdl/screenshot.h"
 #include "platform/backend/sdl/sdl_audio.h"
 #include "platform/core/engine.h"
+#include "platform/net/http.h"
 #include "platform/store/data_dir.h"
 #include "platform/ui/input.h"
 #include "platform/ui/screen.h"
@@ -126,16 +127,21 @@ int RunDesktop(const Options& o) {
       const double dt = first ? 1.0 / 60 : std::clamp(now - last, 0.0, 0.1);
       last = now;
       ds::World::Get().Step(dt);
+      const long presentsBefore = window.presents();
       if (!AfterStep(window, why)) break;
+      const bool presented = window.presents() != presentsBefore;
       if (first && exitAfterFirst) {
         std::cout << "first frame drawn after " << static_cast<int>((Seconds() - start) * 1000) << " ms\n";
         break;
       }
       first = false;
-      // Without vsync, keep to about 60 frames a second instead of spinning.
-      if (!window.vsync()) {
-        const double spent = Seconds() - now;
-        if (spent < 1.0 / 60) SDL_Delay(static_cast<Uint32>((1.0 / 60 - spent) * 1000));
+      // Keep to about 60 frames a second instead of spinning (a present with
+      // vsync has waited already). The wait ends early for an event, and
+      // drives the requests under way meanwhile.
+      const double left = 1.0 / 60 - (Seconds() - now);
+      if ((!presented || !window.vsync()) && left > 0) {
+        if (ds::Http::InFlight() > 0) ds::Http::Wait(left);
+        else SDL_WaitEventTimeout(nullptr, std::max(1, static_cast<int>(left * 1000)));
       }
     }
     if (!why.empty()) ds::Debug::Log("window: closing (" + why + ")");

@@ -2,7 +2,7 @@
 
 #include "app/app_setup.h"
 #ifdef DS_HAVE_SDL
-#include "app/desktop.h"
+#include "app/desktop_module.h"
 #endif
 #include "app/options.h"
 #include "platform/content/content_check.h"
@@ -26,7 +26,7 @@ int main(int argc, char** argv) {
   if (!opts->checkRecords.empty()) return app::CheckRecords(*opts);
   if (opts->headless) return app::RunHeadless(*opts);
 #ifdef DS_HAVE_SDL
-  return app::RunDesktop(*opts);
+  return app::RunDesktopFromModule(*opts);
 #else
   std::cerr << "dailysteps: this build has no window front end; run it with --headless --script FILE\n";
   return 2;

@@ -20,6 +20,7 @@ bool Component::isActiveAndEnabled() const {
 void Component::SetEnabled(bool on) {
   if (enabled_ == on) return;
   enabled_ = on;
+  World::Get().StateChanged();
   if (!object_ || !World::Get().IsLive(object_)) return;
   if (on && object_->ActiveInHierarchy()) {
     if (!awoken) {
@@ -64,6 +65,7 @@ bool Component::IsInvoking(const std::string& method) const { return Scheduler::
 void Component::MarkDestroyed() {
   if (destroyed_) return;
   destroyed_ = true;
+  World::Get().StateChanged();
   Scheduler::Get().StopAllOf(this);
   Invalidate();
 }

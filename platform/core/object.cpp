@@ -27,6 +27,7 @@ void Object::SetActive(bool active) {
   if (activeSelf_ == active) return;
   const bool parentActive = !parent_ || parent_->ActiveInHierarchy();
   activeSelf_ = active;
+  World::Get().StateChanged();
   // The update order holds inactive objects too, so it needs no rebuild.
   if (parentActive && World::Get().IsLive(this)) NotifyActiveChanged(active);
 }
@@ -196,6 +197,7 @@ Component* Object::AddComponent(std::unique_ptr<Component> c) {
 void Object::MarkDestroyed() {
   if (destroyed_) return;
   destroyed_ = true;
+  World::Get().StateChanged();
   for (auto& c : components_) c->MarkDestroyed();
   for (auto& ch : children_) ch->MarkDestroyed();
   Invalidate();

@@ -2,6 +2,7 @@
 // Type registry: every component, record and value struct that content can
 // name registers its authored fields and its scene-callable methods here,
 // next to its class.
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -83,6 +84,10 @@ struct TypeInfo {
   // `--check-content`). The argument is the record as this type, or the
   // Component*.
   std::vector<std::function<void(const void*, Validation&)>> validations;
+
+  // Bits an engine module caches about the type (the UI: canvas, graphic,
+  // ...), so a walk over components asks no table. 0: not yet classified.
+  mutable uint32_t engineKinds = 0;
 
   const FieldInfo* FindField(const std::string& n) const;
   const MethodInfo* FindMethod(const std::string& n) const;

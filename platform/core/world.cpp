@@ -193,6 +193,20 @@ void World::ClearScene(int newScene) {
   currentScene_ = newScene;
 }
 
+void World::CollectActive(const Object* o, bool parentActive) {
+  const bool on = parentActive && o->activeSelf_ && !o->destroyed_;
+  for (const auto& c : o->components_) active_.push_back(on && c->enabled() && !c->IsDestroyed());
+  for (const auto& ch : o->children_) CollectActive(ch.get(), on);
+}
+
+void World::RefreshActive() {
+  if (activeVersion_ == stateVersion_ && activeOrderVersion_ == orderVersion_) return;
+  active_.clear();
+  for (const auto& r : roots_) CollectActive(r.get(), true);
+  activeVersion_ = stateVersion_;
+  activeOrderVersion_ = orderVersion_;
+}
+
 void World::Collect(Object* o) {
   for (const auto& c : o->components_) order_.push_back(c.get());
   for (const auto& ch : o->children_) Collect(ch.get());
@@ -249,11 +263,17 @@ void World::Step(double dt) {
   RunPhases(true);
   // 2. Start, 3. Update. The order list is not rebuilt while it is walked:
   // components added meanwhile start next frame.
+  // Whether each component is active and enabled is taken from a list kept
+  // while nothing switched on or off; once a hook changes that, the rest of
+  // the walk asks each component itself.
   {
     const auto& order = ComponentsInOrder();
+    RefreshActive();
+    const uint64_t asOf = stateVersion_;
     for (size_t i = 0; i < order.size(); ++i) {
       Component* c = order[i];
-      if (!c->started && c->isActiveAndEnabled()) {
+      if (c->started) continue;
+      if (stateVersion_ == asOf ? active_[i] : c->isActiveAndEnabled()) {
         c->started = true;
         c->Start();
       }
@@ -261,9 +281,11 @@ void World::Step(double dt) {
   }
   {
     const auto& order = ComponentsInOrder();
+    RefreshActive();
+    const uint64_t asOf = stateVersion_;
     for (size_t i = 0; i < order.size(); ++i) {
       Component* c = order[i];
-      if (c->started && c->isActiveAndEnabled()) c->Update();
+      if (c->started && (stateVersion_ == asOf ? active_[i] : c->isActiveAndEnabled())) c->Update();
     }
   }
   // 4. tasks and delayed calls

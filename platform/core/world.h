@@ -47,7 +47,14 @@ class World {
   void Step(double dt);
   int AddPhase(Phase phase, std::function<void()> fn);
   void RemovePhase(int id);
-  void TreeChanged() { ++version_; }
+  void TreeChanged() {
+    ++version_;
+    ++stateVersion_;
+  }
+  // Bumped by every change of the tree and of an active or enabled flag:
+  // what caches of "what is on, and where" (the draw list) compare against.
+  void StateChanged() { ++stateVersion_; }
+  uint64_t stateVersion() const { return stateVersion_; }
   void FreePending();
   // Everything gone: objects, tasks, phases stay (tests start afresh).
   void Reset();
@@ -58,12 +65,16 @@ class World {
  private:
   World() = default;
   void Collect(Object* o);
+  void CollectActive(const Object* o, bool parentActive);
+  void RefreshActive();  // active_ for order_, as of stateVersion_
   std::vector<std::unique_ptr<Object>> roots_;
   std::vector<std::unique_ptr<Object>> pendingFree_;
   std::vector<std::unique_ptr<Component>> pendingFreeComponents_;
   std::vector<Component*> order_;
+  std::vector<bool> active_;  // per order_ entry: active and enabled
+  uint64_t activeVersion_ = 0, activeOrderVersion_ = 0;
   std::vector<const Object*> dying_;  // subtrees whose destroy hooks are running
-  uint64_t version_ = 1, orderVersion_ = 0;
+  uint64_t version_ = 1, orderVersion_ = 0, stateVersion_ = 1;
   int currentScene_ = 0;
   struct PhaseFn {
     int id;

@@ -1,6 +1,7 @@
 #pragma once
-// HTTP client on libcurl's multi interface. Requests run inside libcurl and
-// are driven once per frame from the input step; nothing blocks the frame.
+// HTTP client on libcurl's multi interface. Requests run inside libcurl:
+// driven as soon as they are added, every frame from the input step, and
+// while a front end waits for its next frame (Wait); nothing blocks the frame.
 //
 //   auto req = Http::PostForm(url, {{"username", u}, {"pw", p}});
 //   co_await *req;   // in a task
@@ -39,6 +40,10 @@ class Http {
   // Runs the transfers a step and finishes those that ended. The input step
   // calls it every frame; call it directly only outside a frame loop.
   static void Poll();
+  // Spends `seconds` of real time driving the transfers under way as their
+  // sockets become ready (a plain sleep when there are none). Finished
+  // requests are handed over at the next Poll, in a frame's input step.
+  static void Wait(double seconds);
   static int InFlight();
   static void AbortAll();
   // Aborts everything and closes the connections kept for reuse (tests,

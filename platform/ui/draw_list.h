@@ -3,8 +3,11 @@
 // tree: only under an enabled Canvas, only active objects and enabled
 // components. Layers come from canvases (a root canvas's sortingOrder, or a
 // nested one with overrideSorting); within a layer, tree order (a parent
-// before its children, later siblings on top). Rebuilt on demand into
-// buffers that keep their capacity.
+// before its children, later siblings on top). The list is kept between
+// calls and walked again only when the tree, an active or enabled flag
+// (World::stateVersion) or a canvas's sort fields changed; alphas, raycast
+// blocking and mask clips are read afresh on every Build, as fades and
+// moving masks change them.
 #include <cstdint>
 #include <vector>
 
@@ -25,6 +28,8 @@ struct DrawItem {
   bool blocksRaycasts = true;  // no CanvasGroup above lets the pointer pass
   bool clipped = false;        // a RectMask above: drawn and hit only inside `clip`
   Rect clip;                   // screen pixels, origin bottom-left
+  int groupNode = -1;          // the list's own: the innermost CanvasGroup above
+  int maskNode = -1;           // the list's own: the innermost RectMask above
 
   bool InsideClip(Vector2 screen) const { return !clipped || clip.Contains(screen); }
   // Whether any of the graphic's rect shows through the clip.
@@ -34,6 +39,7 @@ struct DrawItem {
 class DrawList {
  public:
   static void Build();
+  static void Invalidate();  // the next Build walks the tree again
   // The graphics of an OffscreenSurface's subtree, bottom first, in the
   // surface's local units (Build leaves such subtrees out). `out` keeps its
   // capacity.

@@ -28,6 +28,13 @@ const InputField* FieldShowing(const Text* t) {
 }
 }  // namespace
 
+namespace {
+uint64_t redrawRequests = 0;
+}
+
+void Ui::RequestRedraw() { ++redrawRequests; }
+uint64_t Ui::RedrawRequests() { return redrawRequests; }
+
 const std::vector<DrawItem>& Ui::GraphicsInDrawOrder() {
   Canvas::RefreshRoots();
   DrawList::Build();

@@ -1,6 +1,7 @@
 #pragma once
 // What the front end and the playscript runner ask of the UI: the graphics
 // to draw in order, the text a label shows, where an object is on screen.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,11 @@ class Ui {
   static Vector2 ScreenCenter(const Object* o);
   // The layout phase: root canvases, grids, scrollbar handles, input fields.
   static void Layout();
+  // Something drawn changed outside the widgets' fields (a camera frame
+  // written into a picture's texture, say): the front end's next frame is
+  // presented even if every widget reads as before.
+  static void RequestRedraw();
+  static uint64_t RedrawRequests();
   // Fresh state for tests: event queue, press, focus, keys, screen size.
   static void Reset();
 };

@@ -7,6 +7,7 @@ namespace dstest {
 
 inline void FramesTakeRealTimeWhileTheNetworkWorks(ds::Runner& runner) {
   runner.hooks().waitingOnOutside = [] { return ds::Http::InFlight() > 0; };
+  runner.hooks().waitOutside = [](double seconds) { ds::Http::Wait(seconds); };
 }
 
 }  // namespace dstest

@@ -15,8 +15,9 @@ void Runner::Step(int frames) {
   for (int i = 0; i < frames; ++i) {
     World::Get().Step(dt);
     if (hooks_.afterFrame) hooks_.afterFrame();
-    if (hooks_.waitingOnOutside && hooks_.waitingOnOutside())
-      std::this_thread::sleep_for(std::chrono::duration<double>(dt));
+    if (!hooks_.waitingOnOutside || !hooks_.waitingOnOutside()) continue;
+    if (hooks_.waitOutside) hooks_.waitOutside(dt);
+    else std::this_thread::sleep_for(std::chrono::duration<double>(dt));
   }
 }
 

@@ -26,6 +26,9 @@ struct RunnerHooks {
   // takes its own length of real time: headless frames cost none, so an
   // outside peer would otherwise never answer within a script's waits.
   std::function<bool()> waitingOnOutside;
+  // How such a frame spends its real time (default: asleep); the app drives
+  // its requests' sockets meanwhile, so an answer is read as it arrives.
+  std::function<void(double seconds)> waitOutside;
 };
 
 class Runner {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 #include "platform/backend/sdl/painter.h"
 #include "platform/backend/sdl/screenshot.h"
@@ -39,6 +40,38 @@ bool DesktopWindow::DisplayAvailable(std::string& why) {
   return true;
 }
 
+namespace {
+
+// The current GL context's renderer string names a CPU rasteriser.
+bool SoftwareGl() {
+  if (!SDL_GL_GetCurrentContext()) return false;
+  using GetString = const unsigned char* (*)(unsigned);
+  auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  if (!get) return false;
+  const auto* name = reinterpret_cast<const char*>(get(0x1F01));  // GL_RENDERER
+  if (!name) return false;
+  for (const char* soft : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"})
+    if (std::strstr(name, soft)) return true;
+  return false;
+}
+
+// Before any GL context: on a Linux desktop with neither a DRI render node
+// nor the NVIDIA device, GL can only be Mesa's CPU rasteriser, and merely
+// creating its context maps some 70 MB and takes a few hundred ms.
+bool NoGpu() {
+#if defined(__linux__) && !defined(__ANDROID__)
+  if (const char* s = std::getenv("LIBGL_ALWAYS_SOFTWARE"); s && *s && std::strcmp(s, "0") != 0) return true;
+  std::error_code ec;
+  for (const auto& e : std::filesystem::directory_iterator("/dev/dri", ec))
+    if (e.path().filename().string().rfind("renderD", 0) == 0) return false;
+  return !std::filesystem::exists("/dev/nvidia0", ec);
+#else
+  return false;
+#endif
+}
+
+}  // namespace
+
 DesktopWindow::DesktopWindow() = default;
 
 DesktopWindow::~DesktopWindow() { Close(); }
@@ -69,9 +102,20 @@ bool DesktopWindow::Open(const WindowOptions& o, std::string& error) {
   SDL_SetWindowMinimumSize(window_, 320, 180);
   const char* forced = std::getenv("DAILYSTEPS_RENDERER");
   const bool software = o.software || (forced && !std::strcmp(forced, "software"));
-  if (!software)
+  const bool keepGl = forced && !std::strcmp(forced, "gl");
+  if (!software && (keepGl || !NoGpu()))
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | (o.vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
-  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  // GL drawn by the CPU (llvmpipe, softpipe, swrast) costs several times
+  // what SDL's own software renderer does for the same frame.
+  if (renderer_ && !keepGl && SoftwareGl()) {
+    SDL_DestroyRenderer(renderer_);
+    renderer_ = nullptr;
+  }
+  if (!renderer_) {
+    // Straight into the window's pixels, not through a GL texture.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  }
   if (!renderer_) {
     error = std::string("cannot draw into the window: ") + SDL_GetError();
     Close();
@@ -79,7 +123,8 @@ bool DesktopWindow::Open(const WindowOptions& o, std::string& error) {
   }
   SDL_RendererInfo info{};
   SDL_GetRendererInfo(renderer_, &info);
-  vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+  // The software renderer's present never waits for the display.
+  vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0 && !(info.flags & SDL_RENDERER_SOFTWARE);
   painter_ = std::make_unique<Painter>(renderer_);
   SDL_StopTextInput();  // on by default on desktops; only a focused field wants it
   textInput_ = false;
@@ -132,11 +177,16 @@ bool DesktopWindow::Pump() {
         if (e.window.event == SDL_WINDOWEVENT_CLOSE) open = false;
         else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED)
           SyncSize();
+        // What the window shows may be gone (uncovered, restored, resized).
+        if (e.window.event != SDL_WINDOWEVENT_MOVED && e.window.event != SDL_WINDOWEVENT_ENTER &&
+            e.window.event != SDL_WINDOWEVENT_LEAVE)
+          redraw_ = true;
         break;
       case SDL_RENDER_TARGETS_RESET:
       case SDL_RENDER_DEVICE_RESET:
         // The renderer lost its textures: draw everything anew.
         painter_ = std::make_unique<Painter>(renderer_);
+        redraw_ = true;
         break;
       case SDL_KEYDOWN:
         if (e.key.keysym.sym == SDLK_F11) {
@@ -183,10 +233,16 @@ void DesktopWindow::UpdateTextInput() {
   SDL_SetTextInputRect(&r);
 }
 
-void DesktopWindow::Draw() {
-  if (!renderer_) return;
+bool DesktopWindow::Draw() {
+  if (!renderer_) return false;
+  const uint64_t key = painter_->FrameKey();
+  if (!redraw_ && key == shownKey_) return false;
   painter_->Draw();
   SDL_RenderPresent(renderer_);
+  shownKey_ = key;
+  redraw_ = false;
+  ++presents_;
+  return true;
 }
 
 bool DesktopWindow::Screenshot(const std::string& file, std::string& error) {
@@ -197,6 +253,9 @@ bool DesktopWindow::Screenshot(const std::string& file, std::string& error) {
   painter_->Draw();
   const bool ok = ds::Screenshot::FromRenderer(renderer_, file, error);
   SDL_RenderPresent(renderer_);
+  shownKey_ = painter_->FrameKey();
+  redraw_ = false;
+  ++presents_;
   return ok;
 }
 

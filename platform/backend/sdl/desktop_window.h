@@ -3,6 +3,7 @@
 // hardware renderer where there is one (software otherwise), its events fed
 // to the UI, the UI drawn into it. Screen::width/height follow the drawable
 // size in pixels, so the canvas letterboxes into whatever the window is.
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -20,7 +21,9 @@ struct WindowOptions {
   int width = 1280, height = 720;  // window units
   bool fullscreen = false;
   bool vsync = true;
-  bool software = false;           // also forced by DAILYSTEPS_RENDERER=software
+  // Also forced by DAILYSTEPS_RENDERER=software (DAILYSTEPS_RENDERER=gl keeps
+  // GL even when its driver draws in software).
+  bool software = false;
 };
 
 class DesktopWindow {
@@ -48,7 +51,11 @@ class DesktopWindow {
   // Turns SDL's text input (and the IME) on while an input field has the
   // focus, with the candidate box placed under the field.
   void UpdateTextInput();
-  void Draw();  // draws the frame and presents it
+  // Draws the frame and presents it when something visible changed since
+  // the last present (Painter::FrameKey) or the window asked for it (shown,
+  // exposed, resized, renderer reset); true when it presented.
+  bool Draw();
+  long presents() const { return presents_; }  // frames presented so far
   // Draws the frame and writes what the window shows.
   bool Screenshot(const std::string& file, std::string& error);
   void ToggleFullscreen();
@@ -69,6 +76,9 @@ class DesktopWindow {
   SdlInput input_;
   bool vsync_ = false;
   bool textInput_ = false;
+  bool redraw_ = true;
+  uint64_t shownKey_ = 0;
+  long presents_ = 0;
   int imeRect_[4] = {0, 0, -1, -1};
 };
 

@@ -6,7 +6,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <functional>
+#include <string_view>
 
+#include "platform/ar/book_tracking.h"
+#include "platform/ar/image_target.h"
 #include "platform/core/object.h"
 #include "platform/core/time.h"
 #include "platform/ui/canvas.h"
@@ -123,6 +128,73 @@ void Painter::DrawItems(const std::vector<DrawItem>& items, const Matrix4& toPix
   viewHeight_ = height;
   viewScale_ = unitScale;
   DrawList(items);
+}
+
+namespace {
+
+struct KeyMix {
+  uint64_t h = 0xcbf29ce484222325ull;
+  void Add(uint64_t v) {
+    h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+    h *= 0x100000001b3ull;
+  }
+  void Add(float f) {
+    uint32_t bits;
+    std::memcpy(&bits, &f, sizeof bits);
+    Add(static_cast<uint64_t>(bits));
+  }
+  void Add(const void* p) { Add(static_cast<uint64_t>(reinterpret_cast<uintptr_t>(p))); }
+  void Add(const Matrix4& m) {
+    for (float f : m.m) Add(f);
+  }
+  void Add(const Rect& r) {
+    Add(r.x), Add(r.y), Add(r.width), Add(r.height);
+  }
+  void Add(Color c) { Add(c.r), Add(c.g), Add(c.b), Add(c.a); }
+};
+
+}  // namespace
+
+uint64_t Painter::FrameKey() const {
+  KeyMix k;
+  k.Add(static_cast<uint64_t>(Screen::width)), k.Add(static_cast<uint64_t>(Screen::height));
+  k.Add(Ui::RedrawRequests());
+  // The book's view (the camera behind, pages drawn on their poses from
+  // their own subtrees) is live: while it shows anything, every frame counts
+  // as changed.
+  const BookTracking& bt = BookTracking::Get();
+  bool book = bt.cameraBackground;
+  for (const ImageTarget* t : bt.targets()) book = book || (t->found() && t->gameObject()->ActiveInHierarchy());
+  if (book) k.Add(++liveFrames_);
+  const InputField* focus = EventSystem::Get().focused();
+  const Text* caretLabel = focus && focus->IsInteractable() ? focus->textComponent.Get() : nullptr;
+  for (const DrawItem& item : Ui::GraphicsInDrawOrder()) {
+    if (item.alpha <= 0.5f / 255 || !item.graphic) continue;
+    const RectTransform* rt = item.graphic->rectTransform();
+    if (!rt) continue;
+    k.Add(item.graphic), k.Add(item.alpha), k.Add(item.graphic->color), k.Add(rt->LocalToWorld());
+    k.Add(static_cast<uint64_t>(item.clipped));
+    if (item.clipped) k.Add(item.clip);
+    if (const auto* image = dynamic_cast<const Image*>(item.graphic)) {
+      Rect r, uv;
+      image->DrawGeometry(r, uv);
+      k.Add(r), k.Add(uv), k.Add(image->sprite.get());
+      // A new picture may sit where a freed one was.
+      if (image->sprite) k.Add(static_cast<uint64_t>(std::hash<std::string_view>{}(image->sprite->path)));
+    } else if (const auto* text = dynamic_cast<const Text*>(item.graphic)) {
+      k.Add(rt->rect());
+      k.Add(static_cast<uint64_t>(std::hash<std::string_view>{}(Ui::VisibleText(text))));
+      k.Add(static_cast<uint64_t>(text->fontSize)), k.Add(static_cast<uint64_t>(text->alignment));
+      k.Add(static_cast<uint64_t>(text->wrap) | static_cast<uint64_t>(text->bold) << 1), k.Add(text->lineSpacing);
+      if (text == caretLabel) {
+        // The caret as Caret draws it: steady while composing, else blinking.
+        const bool composing = !focus->composition().empty();
+        k.Add(static_cast<uint64_t>(composing ? 2 : std::fmod(Time::Exact(), 1.0) >= 0.5 ? 0 : 1));
+        k.Add(static_cast<uint64_t>(std::hash<std::string_view>{}(focus->composition())));
+      }
+    }
+  }
+  return k.h;
 }
 
 void Painter::DrawImage(const Image& image, float alpha) {

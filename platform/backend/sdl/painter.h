@@ -50,6 +50,13 @@ class Painter {
   // pixels to a unit for text (the page content of the book).
   void DrawItems(const std::vector<DrawItem>& items, const Matrix4& toPixels, float height, float unitScale);
 
+  // A digest of everything Draw would put on screen (screen size, each
+  // drawn graphic's place, size, colour, alpha, picture or shown text and
+  // style, the caret's blink, Ui::RedrawRequests): equal keys draw the same
+  // picture, so a window need not present again. Costs a walk of the draw
+  // list, no rasterising and no allocation.
+  uint64_t FrameKey() const;  // the book's live view: a new key every call
+
   struct FrameStats {
     int drawn = 0;          // graphics drawn
     long textRenders = 0;   // labels rendered anew
@@ -88,6 +95,7 @@ class Painter {
   size_t labelCount_ = 0;
   std::vector<Ref<Text>> overflowing_;
   long frames_ = 0;
+  mutable uint64_t liveFrames_ = 0;
 };
 
 }  // namespace ds

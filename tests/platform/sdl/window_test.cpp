@@ -1,8 +1,11 @@
 // These need a display: CTest runs them under xvfb-run; elsewhere they skip.
 #include <SDL.h>
 
+#include <cmath>
+
 #include "platform/backend/sdl/desktop_window.h"
 #include "platform/ui/button.h"
+#include "platform/ui/canvas_group.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/input_field.h"
 #include "sdl_fixture.h"
@@ -112,6 +115,63 @@ TEST_F(WindowTest, TextInputIsOnOnlyWhileAFieldHasTheFocus) {
   ds::EventSystem::Get().SetFocus(nullptr);
   window.UpdateTextInput();
   EXPECT_FALSE(window.textInputOn());
+}
+
+TEST_F(WindowTest, AStillScreenPresentsNothingUntilSomethingVisibleChanges) {
+  Label("Title", "早晨", {0, 300}, {600, 100});
+  ds::Object* panel = Rect("Panel", canvasObj, {0, 0}, {800, 400});
+  auto* group = panel->AddComponent<ds::CanvasGroup>();
+  Box("Card", {0, 0}, {300, 200}, {0.2f, 0.5f, 0.9f, 1}, panel);
+  ds::Object* fieldObj = Box("Field", {0, -300}, {500, 96}, {1, 1, 1, 1})->gameObject();
+  auto* field = fieldObj->AddComponent<ds::InputField>();
+  field->textComponent = Label("Text", "", {0, 0}, {460, 80}, fieldObj);
+  Frame();
+  Frame();  // the field's label settles in the layout phase
+  const auto presentsOver = [&](auto&& change, int frames) {
+    const long before = window.presents();
+    for (int i = 0; i < frames; ++i) {
+      change(i);
+      Frame();
+    }
+    return window.presents() - before;
+  };
+
+  // A second of wall time, frames paced as the desktop loop paces them.
+  const long before = window.presents();
+  const Uint64 end = SDL_GetTicks64() + 1000;
+  int frames = 0;
+  while (SDL_GetTicks64() < end) {
+    Frame();
+    ++frames;
+    SDL_Delay(16);
+  }
+  EXPECT_GT(frames, 30);
+  EXPECT_EQ(window.presents() - before, 0);
+
+  // A fade: every frame that changes the alpha is shown.
+  EXPECT_EQ(presentsOver([&](int i) { group->alpha = 1 - 0.05f * static_cast<float>(i + 1); }, 10), 10);
+  // The caret blinks on game time: on and off each half second.
+  while (std::fmod(ds::Time::Exact(), 1.0) > 0.01) Frame();  // the caret's cycle starts
+  ds::EventSystem::Get().SetFocus(field);
+  EXPECT_EQ(presentsOver([](int) {}, 50), 2);  // focus (caret on), off at 0.5 s
+  EXPECT_EQ(presentsOver([](int) {}, 20), 1);  // on again at 1 s
+  ds::EventSystem::Get().SetFocus(nullptr);
+  Frame();
+  // A camera frame written into a picture's texture: one present per frame.
+  EXPECT_EQ(presentsOver([](int) { ds::Ui::RequestRedraw(); }, 5), 5);
+  // The window uncovered: drawn again once.
+  EXPECT_EQ(presentsOver(
+                [&](int i) {
+                  if (i != 0) return;
+                  SDL_Event e{};
+                  e.type = SDL_WINDOWEVENT;
+                  e.window.windowID = SDL_GetWindowID(window.window());
+                  e.window.event = SDL_WINDOWEVENT_EXPOSED;
+                  SDL_PushEvent(&e);
+                },
+                5),
+            1);
+  EXPECT_EQ(presentsOver([](int) {}, 30), 0);
 }
 
 }  // namespace

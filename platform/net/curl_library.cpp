@@ -1,0 +1,50 @@
+#include "platform/net/curl_library.h"
+
+#include <dlfcn.h>
+
+namespace ds {
+namespace {
+
+template <class F>
+bool Resolve(void* lib, const char* name, F& out) {
+  out = reinterpret_cast<F>(dlsym(lib, name));
+  return out != nullptr;
+}
+
+}  // namespace
+
+const CurlLibrary* CurlLibrary::Get(const char** why) {
+  static const char* error = nullptr;
+  static const CurlLibrary* loaded = []() -> const CurlLibrary* {
+    void* lib = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
+    if (!lib) {
+      error = "the HTTP library is not installed (libcurl4)";
+      return nullptr;
+    }
+    static CurlLibrary c;
+    const bool ok =
+        Resolve(lib, "curl_global_init", c.global_init) && Resolve(lib, "curl_easy_init", c.easy_init) &&
+        Resolve(lib, "curl_easy_setopt", c.easy_setopt) && Resolve(lib, "curl_easy_getinfo", c.easy_getinfo) &&
+        Resolve(lib, "curl_easy_cleanup", c.easy_cleanup) && Resolve(lib, "curl_easy_strerror", c.easy_strerror) &&
+        Resolve(lib, "curl_slist_append", c.slist_append) && Resolve(lib, "curl_slist_free_all", c.slist_free_all) &&
+        Resolve(lib, "curl_multi_init", c.multi_init) && Resolve(lib, "curl_multi_setopt", c.multi_setopt) &&
+        Resolve(lib, "curl_multi_add_handle", c.multi_add_handle) &&
+        Resolve(lib, "curl_multi_remove_handle", c.multi_remove_handle) &&
+        Resolve(lib, "curl_multi_perform", c.multi_perform) && Resolve(lib, "curl_multi_poll", c.multi_poll) &&
+        Resolve(lib, "curl_multi_info_read", c.multi_info_read) &&
+        Resolve(lib, "curl_multi_cleanup", c.multi_cleanup);
+    if (!ok) {
+      error = "the HTTP library is too old (libcurl 7.66 or later is needed)";
+      return nullptr;
+    }
+    if (c.global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
+      error = "the HTTP library could not be set up";
+      return nullptr;
+    }
+    return &c;  // the library stays loaded for the run
+  }();
+  if (why) *why = error;
+  return loaded;
+}
+
+}  // namespace ds
