@@ -73,6 +73,19 @@ const Screen kScreens[] = {
     {"Main", "Login", "click-text 登出\nwait 1.5\n"},
     {"Main", "Games", "click-text 開始遊戲\nwait 1.5\n"},
     {"AllSortingGame", "Playing", "click Canvas/IntroScreen/StartBtn\nwait 1\n"},
+    {"FindTreasure", "Playing", "click Canvas/IntroScreen/StartBtn\nwait 1\n"},
+    {"FindTreasure", "Result",
+     "click Canvas/IntroScreen/StartBtn\nframes 2\nclick-text 牙刷\nclick-text 足球\nclick-text 牙膏\n"
+     "click-text 毛巾\nclick-text 完成\nwait 1\n"},
+    {"FindTreasure", "End",
+     "click Canvas/IntroScreen/StartBtn\nframes 2\nclick-text 牙刷\nclick-text 足球\nclick-text 牙膏\n"
+     "click-text 毛巾\nclick-text 完成\nframes 2\nclick-text 下一步\nwait 1\n"},
+    {"FindTreasure_1", "Playing", "click Canvas/IntroScreen/StartBtn\nwait 1\n"},
+    {"ToiletGame", "Playing",
+     "click Canvas/IntroScreen/StartBtn\nframes 2\ndrag-text-to 小美 740 170\ndrag-text-to 小明 -740 170\nwait 1\n"},
+    {"ToiletGame", "End",
+     "click Canvas/IntroScreen/StartBtn\nframes 2\ndrag-text-to 小美 740 170\ndrag-text-to 小明 -740 170\n"
+     "drag-text-to 小欣 740 170\ndrag-text-to 小強 -740 170\nclick-text 完成\nwait 4\n"},
 };
 
 void Frames(int n) {

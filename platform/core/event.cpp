@@ -47,7 +47,9 @@ void FieldCodec<Event>::Read(Event& v, const json& j, ReadContext& ctx) {
       continue;
     }
     const std::string call = e["call"].get<std::string>();
-    const auto dot = call.find('.');
+    // The method is after the last dot: type names may hold dots
+    // ("ToiletGame.DraggableObjectView"), method names never do.
+    const auto dot = call.rfind('.');
     b.component = dot == std::string::npos ? "" : call.substr(0, dot);
     b.method = dot == std::string::npos ? call : call.substr(dot + 1);
     const TypeInfo* t = TypeRegistry::Find(b.component);

@@ -152,6 +152,34 @@ struct FieldCodec<std::vector<T>> {
   }
 };
 
+// Flags by index (a level's answer marks): std::vector<bool> hands out
+// proxies, not references, so it gets its own reader.
+template <>
+struct FieldCodec<std::vector<bool>> {
+  static constexpr bool kHasRefs = false;
+  static void Read(std::vector<bool>& v, const json& j, ReadContext& ctx) {
+    if (!j.is_array()) {
+      ctx.Error("expected a list, got " + codec::Kind(j));
+      return;
+    }
+    v.assign(j.size(), false);
+    for (size_t i = 0; i < j.size(); ++i) {
+      if (j[i].is_boolean()) {
+        v[i] = j[i].get<bool>();
+        continue;
+      }
+      ctx.PushField("[" + std::to_string(i) + "]");
+      ctx.Error("expected true or false, got " + codec::Kind(j[i]));
+      ctx.PopField();
+    }
+  }
+  static json Write(const std::vector<bool>& v) {
+    json a = json::array();
+    for (const bool b : v) a.push_back(b);
+    return a;
+  }
+};
+
 // Assets (pictures, sounds, controllers, templates) by file path; records
 // (`file.json#id`) shared by reference.
 template <class T>

@@ -235,6 +235,25 @@ struct RunnerCommands {
       return true;
     };
   }
+  // A picture without words as the target (a sign): where it is drawn.
+  static ScriptAction DragTextTo(const ScriptCommand& c, std::string& error) {
+    double x = 0, y = 0;
+    int steps = 0;
+    if (!Number(c.args[1], "canvas units", -kMaxCanvas, kMaxCanvas, x, error) ||
+        !Number(c.args[2], "canvas units", -kMaxCanvas, kMaxCanvas, y, error)) {
+      error = "X and Y " + error;
+      return {};
+    }
+    if (!Steps(c, 3, steps, error)) return {};
+    const Vector2 to{static_cast<float>(x), static_cast<float>(y)};
+    return [from = c.args[0], to, steps](Runner& r, const ScriptCommand& at) {
+      Vector2 pf;
+      if (!ui::ScreenCentre(ui::TopmostHittableWithLabel(from), pf))
+        return Fail(r, at, "nothing visible and hittable reads '" + from + "'");
+      r.Drag(pf, ui::CanvasToScreen(to), StepsOr(r, steps));
+      return true;
+    };
+  }
   static ScriptAction ExpectScene(const ScriptCommand& c, std::string&) {
     return [want = c.TextFrom(0)](Runner& r, const ScriptCommand& at) {
       const std::string& seen = SceneManager::ActiveSceneName();
@@ -331,6 +350,7 @@ const RunnerCommand kCommands[] = {
     {"page", "N on|off", 2, 2, &C::Page},
     {"click-text", "TEXT", 1, kRest, &C::ClickText},
     {"drag-text", "FROM_TEXT TO_TEXT [STEPS]", 2, 3, &C::DragText},
+    {"drag-text-to", "FROM_TEXT X Y [STEPS]", 3, 4, &C::DragTextTo},
     {"expect-scene", "NAME", 1, kRest, &C::ExpectScene},
     {"expect-text", "PATH [TEXT]", 1, kRest, &C::ExpectText},
     {"expect-active", "PATH true|false", 2, 2, &C::ExpectActive},
