@@ -52,6 +52,18 @@ bool IsWithin(const Object* o, const Object* ancestor) {
   return false;
 }
 
+// Whether anything from the hit upwards handles some pointer event: empty
+// space and plain pictures do not (a carried drag may end there, and the
+// game decides, as it would for a finger).
+bool TakesPointer(const Object* hit) {
+  for (const Object* o = hit; o; o = o->parent())
+    if (HandlesAny<IPointerDownHandler>(o) || HandlesAny<IPointerUpHandler>(o) || HandlesAny<IPointerClickHandler>(o) ||
+        HandlesAny<IBeginDragHandler>(o) || HandlesAny<IDragHandler>(o) || HandlesAny<IEndDragHandler>(o) ||
+        HandlesAny<IDropHandler>(o))
+      return true;
+  return false;
+}
+
 float Distance(Vector2 a, Vector2 b) { return (a - b).Length(); }
 
 }  // namespace
@@ -164,8 +176,8 @@ bool TapCarry::Take(Phase phase, Vector2 p) {
   }
   if (phase == Phase::Down && carried_) {
     Object* item = carried_.Get();
-    Object* target = DropTargetAt(p);
-    if (target && !IsWithin(target, item) && !IsWithin(es.Raycast(p), item)) {
+    Object* hit = es.Raycast(p);
+    if (!IsWithin(hit, item) && (DropTargetAt(p) || !TakesPointer(hit))) {
       // A tap here delivers, a drag from here is the finger's own: wait and see.
       state_ = State::Holding;
       downAt_ = p;

@@ -1,14 +1,16 @@
 #pragma once
 // Tap to carry: a tap on something that can be dragged picks it up (it is
-// highlighted and stays where it is); a tap on a place that takes a drop
-// then plays, through the event system, the drag a finger would make from
-// the item to that place: press on the item, a move there (begin-drag,
-// drag), release there (drop, end-drag, pointer-up), one step a frame, so
-// game code cannot tell it from a drag. A tap anywhere else, or on the
-// carried item, ends the carry and is an ordinary tap there (the pickup sent
-// no drag events, so none are owed). A press that turns into a drag ends the
-// carry and is that drag. Pointer events that come while a carried drag is
-// being played wait for its end.
+// framed and stays where it is). While it is carried, a tap on a place that
+// takes a drop, or on empty space (nothing there handles the pointer), plays
+// through the event system the drag a finger would make from the item to
+// that place: press on the item, a move there (begin-drag, drag), release
+// there (drop where a drop handler takes it, end-drag, pointer-up), one step
+// a frame, so game code cannot tell it from a drag; on empty space that is
+// end-drag with no drop, and the game puts the item back as it would for a
+// finger. A press on anything else (a button, another card, the carried
+// item) ends the carry and is an ordinary press there; a press that moves
+// past the drag threshold is the finger's own drag. Pointer events that come
+// while a carried drag is played wait for its end.
 #include <vector>
 
 #include "platform/ui/event_system.h"

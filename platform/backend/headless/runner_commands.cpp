@@ -170,6 +170,20 @@ struct RunnerCommands {
       return true;
     };
   }
+  // A tap at a point (canvas units from the centre), as a finger finds a place.
+  static ScriptAction ClickAt(const ScriptCommand& c, std::string& error) {
+    double x = 0, y = 0;
+    if (!Number(c.args[0], "canvas units", -kMaxCanvas, kMaxCanvas, x, error) ||
+        !Number(c.args[1], "canvas units", -kMaxCanvas, kMaxCanvas, y, error)) {
+      error = "X and Y " + error;
+      return {};
+    }
+    const Vector2 at{static_cast<float>(x), static_cast<float>(y)};
+    return [at](Runner& r, const ScriptCommand&) {
+      r.Click(ui::CanvasToScreen(at));
+      return true;
+    };
+  }
   static ScriptAction Key(const ScriptCommand& c, std::string&) {
     return [key = c.args[0]](Runner& r, const ScriptCommand&) {
       ui::KeyDown(key);
@@ -344,6 +358,7 @@ const RunnerCommand kCommands[] = {
     {"release", "", 0, 0, &C::Release},
     {"drag", "FROM TO [STEPS]", 2, 3, &C::Drag},
     {"drag-to", "FROM X Y [STEPS]", 3, 4, &C::DragTo},
+    {"click-at", "X Y", 2, 2, &C::ClickAt},
     {"key", "NAME", 1, 1, &C::Key},
     {"type", "PATH TEXT", 2, kRest, &C::Type},
     {"type-nth", "N TEXT", 2, kRest, &C::TypeNth},

@@ -53,6 +53,7 @@ TEST_F(TapCarryTest, ACarriedDropDeliversTheEventsOfADragToTheSameTarget) {
       {"a drop handler under the tap", {0, 300}},
       {"a drop handler above the hit picture", {0, -300}},
       {"a card that also drags and takes clicks: the drop wins", {600, 0}},
+      {"empty space: end-drag and no drop, the game puts it back", {-600, 400}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -78,7 +79,6 @@ TEST_F(TapCarryTest, ATapAnywhereElseEndsTheCarryAsAnOrdinaryTap) {
     Strings log;
   };
   const Case cases[] = {
-      {"empty space", {-600, 400}, {}},
       {"the carried card again", {-600, 0}, {"Card:down", "Card:up", "Card:click"}},
       {"a target that takes no drop", {600, 400}, {}},
   };
@@ -89,13 +89,13 @@ TEST_F(TapCarryTest, ATapAnywhereElseEndsTheCarryAsAnOrdinaryTap) {
     Log().clear();
     Tap(c.at);
     EXPECT_EQ(Log(), c.log);
-    EXPECT_EQ(Carried(), nullptr) << "the item is back: nothing was begun, so nothing is dropped";
+    EXPECT_EQ(Carried(), nullptr) << "nothing was begun, so nothing is owed";
     // The slot now gets a plain tap, not the card.
     Log().clear();
     Tap({0, 300});
     EXPECT_EQ(Log(), (Strings{"Slot:down", "Slot:up", "Slot:click"}));
     ASSERT_EQ(Carried(), ds::Find("Slot"));  // it drags too, so that tap picked it up
-    Tap({-600, 400});
+    Tap({0, 300});
   }
 }
 
@@ -123,7 +123,7 @@ TEST_F(TapCarryTest, TheCarriedItemIsFramedAndTheFrameTakesNoHits) {
   ASSERT_NE(frame, nullptr);
   EXPECT_TRUE(frame->ActiveInHierarchy());
   EXPECT_EQ(Events().Raycast(Screen({-600, 112})), nullptr) << "the band just outside the card";
-  Tap({-600, 400});
+  Tap({-600, 0});
   EXPECT_FALSE(frame->ActiveInHierarchy());
 }
 
