@@ -1,5 +1,7 @@
 #include "shell/scene_helper.h"
 
+#include "shell/access_settings.h"
+
 #include "shell/data_controller.h"
 #include "shell/game_variants.h"
 #include "shell/login_controller.h"
@@ -26,6 +28,7 @@ void SceneHelper::Awake() {
   }
   sc = this;
   ds::KeepAlive(gameObject());
+  shell::AccessSettings::Apply();
 }
 
 int SceneHelper::RealidFor(int chapterNo, int gameId) { return gameId < 1 ? chapterNo - 1 : chapterNo + 8; }

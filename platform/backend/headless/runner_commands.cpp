@@ -11,6 +11,8 @@
 #include "platform/backend/headless/runner.h"
 #include "platform/backend/headless/ui_actions.h"
 #include "platform/core/engine.h"
+#include "platform/ui/access_text.h"
+#include "platform/ui/switch_scan.h"
 
 namespace ds {
 
@@ -307,6 +309,26 @@ struct RunnerCommands {
       return Debug::Contains(want) || Fail(r, at, "no log line contains it");
     };
   }
+  // A switch user waits for the frame to reach what they want, then presses.
+  static ScriptAction WaitFocus(const ScriptCommand& c, std::string& error) {
+    double v = 0;
+    if (!Number(c.args[0], "seconds", 0, kMaxWait, v, error)) return {};
+    return [v, want = c.TextFrom(1)](Runner& r, const ScriptCommand& at) {
+      const auto reads = [&want] {
+        const std::string said = SpokenText(SwitchScan::Get().focus());
+        for (size_t from = 0; from <= said.size();) {
+          size_t to = said.find('\n', from);
+          if (to == std::string::npos) to = said.size();
+          if (said.compare(from, to - from, want) == 0) return true;
+          from = to + 1;
+        }
+        return false;
+      };
+      const int most = static_cast<int>(std::ceil(v / r.dt - 1e-9));
+      for (int i = 0; i < most && !reads(); ++i) r.Step();
+      return reads() || Fail(r, at, "the scanning focus never read it (now: '" + SpokenText(SwitchScan::Get().focus()) + "')");
+    };
+  }
   static ScriptAction ExpectLog(const ScriptCommand& c, std::string&) {
     return [want = c.TextFrom(0)](Runner& r, const ScriptCommand& at) {
       return Debug::Contains(want) || Fail(r, at, "no log line contains it");
@@ -353,6 +375,7 @@ const RunnerCommand kCommands[] = {
     {"frames", "N", 1, 1, &C::Frames},
     {"wait", "SECONDS", 1, 1, &C::Wait},
     {"wait-log", "SECONDS TEXT", 2, kRest, &C::WaitLog},
+    {"wait-focus", "SECONDS TEXT", 2, kRest, &C::WaitFocus},
     {"click", "PATH", 1, kRest, &C::Click},
     {"press", "PATH", 1, kRest, &C::Click},
     {"release", "", 0, 0, &C::Release},
