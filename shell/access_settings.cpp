@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "platform/audio/audio_mix.h"
 #include "platform/store/settings.h"
 #include "platform/ui/access_options.h"
 
@@ -19,8 +20,6 @@ const AccessSetting& ByKey(const char* key) {
     if (std::string_view(s.key) == key) return s;
   return AccessSettings::All().front();
 }
-
-float voice = 1, effects = 1;
 
 }  // namespace
 
@@ -60,11 +59,11 @@ void AccessSettings::Apply() {
   o.speakOnScan = on("access.speakOnScan");
   o.speakOnHold = on("access.speakOnHold");
   o.reducedMotion = on("access.reducedMotion");
-  voice = ToFloat(Value(ByKey("access.voiceVolume")), 1);
-  effects = ToFloat(Value(ByKey("access.effectsVolume")), 1);
+  ds::AudioMix::voice = ToFloat(Value(ByKey("access.voiceVolume")), 1);
+  ds::AudioMix::effects = ToFloat(Value(ByKey("access.effectsVolume")), 1);
 }
 
-float AccessSettings::VoiceVolume() { return voice; }
-float AccessSettings::EffectsVolume() { return effects; }
+float AccessSettings::VoiceVolume() { return ds::AudioMix::voice; }
+float AccessSettings::EffectsVolume() { return ds::AudioMix::effects; }
 
 }  // namespace shell
