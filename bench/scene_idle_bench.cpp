@@ -73,6 +73,31 @@ const Screen kScreens[] = {
     {"Main", "Login", "click-text 登出\nwait 1.5\n"},
     {"Main", "Games", "click-text 開始遊戲\nwait 1.5\n"},
     {"AllSortingGame", "Playing", "click Canvas/IntroScreen/StartBtn\nwait 1\n"},
+    {"Change Shoes Game", "Playing", "wait 3.1\nclick-text 開始\nwait 1\n"},
+    {"Change Shoes Game", "Result",
+     "wait 3.1\nclick-text 開始\nwait 1\n"
+     "drag \"Canvas/Gameplay/Shoes/ShoeCard[1]\" \"Canvas/Gameplay/Girls/GirlCard[0]\"\n"
+     "drag \"Canvas/Gameplay/Shoes/ShoeCard[1]\" \"Canvas/Gameplay/Girls/GirlCard[1]\"\n"
+     "drag \"Canvas/Gameplay/Shoes/ShoeCard[0]\" \"Canvas/Gameplay/Girls/GirlCard[2]\"\n"
+     "frames 2\nclick Canvas/Gameplay/OkButton\nwait 0.5\n"
+     "click Canvas/Gameplay/StarPanel/ConfirmButton\nwait 1\n"},
+    // Not idle: the window's picture changes every 3 s, and each change writes
+    // its three log lines (4 allocations); the frames between allocate nothing.
+    {"Get Off Game", "Playing", "wait 3.1\nclick-text 開始\nframes 2\n"},
+    {"Get Off Game", "Result", "wait 3.1\nclick-text 開始\nframes 2\nclick-text 有落！\nwait 0.5\nclick-text 睇結果\nwait 1\n"},
+    {"Get Off Game", "Final",
+     "wait 3.1\nclick-text 開始\nframes 2\nclick-text 有落！\nwait 0.5\nclick-text 睇結果\nwait 0.5\n"
+     "click-text 下一題\nframes 2\nclick-text 有落！\nwait 0.5\nclick-text 睇結果\nwait 0.5\n"
+     "click-text 下一題\nwait 1\n"},
+    {"SortingGame", "Playing", "wait 3.1\nclick-text 開始\nwait 1\n"},
+    {"SortingGame", "End",
+     "wait 3.1\nclick-text 開始\nwait 1\n"
+     "drag \"Canvas/Main Game/ItemFields/r1_s1\" \"Canvas/Main Game/AnswerFields/Block1\"\n"
+     "drag \"Canvas/Main Game/ItemFields/r1_s2\" \"Canvas/Main Game/AnswerFields/Block2\"\n"
+     "drag \"Canvas/Main Game/ItemFields/r1_s5\" \"Canvas/Main Game/AnswerFields/Block3\"\n"
+     "drag \"Canvas/Main Game/ItemFields/r1_s7\" \"Canvas/Main Game/AnswerFields/Block4\"\n"
+     "frames 2\nclick \"Canvas/Main Game/OkButton\"\nwait 0.5\n"
+     "click \"Canvas/Main Game/NextButton\"\nwait 1\n"},
     {"FindTreasure", "Playing", "click Canvas/IntroScreen/StartBtn\nwait 1\n"},
     {"FindTreasure", "Result",
      "click Canvas/IntroScreen/StartBtn\nframes 2\nclick-text 牙刷\nclick-text 足球\nclick-text 牙膏\n"
@@ -171,6 +196,26 @@ void BM_IdleFrame(benchmark::State& state, const std::string& scene, const std::
   std::filesystem::remove_all(dataDir, ec);
 }
 
+// Building a scene from its file, cold (fresh caches: every template, record
+// and picture header read anew), as the first visit of a run does.
+void BM_LoadScene(benchmark::State& state, const std::string& scene) {
+  std::string dataDir;
+  for (auto _ : state) {
+    state.PauseTiming();
+    if (!Fresh(dataDir)) {
+      state.SkipWithError("no content");
+      return;
+    }
+    state.ResumeTiming();
+    if (!ds::SceneManager::LoadNow(scene)) state.SkipWithError("the scene cannot be loaded");
+    state.PauseTiming();
+    ds::World::Get().Reset();
+    std::error_code ec;
+    std::filesystem::remove_all(dataDir, ec);
+    state.ResumeTiming();
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -184,6 +229,9 @@ int main(int argc, char** argv) {
   };
   for (const std::string& scene : ds::SceneManager::SceneList()) {
     add(scene, scene, "");
+    benchmark::RegisterBenchmark(("LoadScene/" + scene).c_str(), BM_LoadScene, scene)
+        ->Iterations(20)
+        ->Unit(benchmark::kMillisecond);
     for (const Screen& s : kScreens)
       if (scene == s.scene) add(scene + "/" + s.name, scene, s.script);
   }

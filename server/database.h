@@ -1,20 +1,22 @@
 #pragma once
-// The server's store: accounts and game records in one SQLite file (WAL,
-// synchronous FULL). Every statement with data in it is parameterised. One
-// connection, used by one request at a time.
+// The server's store: accounts, teachers and game records.
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
 
-struct sqlite3;
-
 namespace dsserver {
 
 struct Student {
   std::string username;
   std::string studentId;
+  std::string name;
+  std::string passwordHash;
+};
+
+struct Teacher {
+  std::string username;
   std::string name;
   std::string passwordHash;
 };
@@ -26,19 +28,44 @@ struct Record {
   std::string Line() const;  // gameId,studentId,level,score,time,data
 };
 
+// A stored record with when it arrived (UTC, ISO 8601).
+struct StoredRecord {
+  Record record;
+  std::string receivedAt;
+};
+
+// A student with the latest of their records, for the class list.
+struct StudentActivity {
+  Student student;  // without the password hash
+  std::string lastActivity;  // empty: no record yet
+  int records = 0;
+};
+
+// The store behind the server: one SQLite file (a school's machine), or a
+// PostgreSQL database shared by several server processes (a district).
+// Every statement with data in it is parameterised; a record is
+// acknowledged only after its commit; an Idempotency-Key is stored once.
 class Database {
  public:
   enum class Mode { CreateIfMissing, MustExist };
-  // Null on failure, with the reason in *error.
-  static std::unique_ptr<Database> Open(const std::string& path, Mode mode, std::string* error);
-  ~Database();
+  // `target`: a file path, or a postgresql:// (postgres://) URL. Null on
+  // failure, with the reason in *error (never a password).
+  static std::unique_ptr<Database> Open(const std::string& target, Mode mode, std::string* error);
+  static bool IsPostgresUrl(const std::string& target);
+  virtual ~Database() = default;
   Database(const Database&) = delete;
   Database& operator=(const Database&) = delete;
 
   enum class AddResult { Added, UsernameTaken, Failed };
-  AddResult AddStudent(const Student& s);
-  bool SetPasswordHash(const std::string& username, const std::string& hash);
-  std::optional<Student> FindStudent(const std::string& username);
+  virtual AddResult AddStudent(const Student& s) = 0;
+  virtual bool SetPasswordHash(const std::string& username, const std::string& hash) = 0;
+  virtual std::optional<Student> FindStudent(const std::string& username) = 0;
+  virtual AddResult AddTeacher(const Teacher& t) = 0;
+  virtual std::optional<Teacher> FindTeacher(const std::string& username) = 0;
+  // Null when a step failed, as for Records().
+  virtual std::optional<std::vector<StudentActivity>> ClassList() = 0;
+  virtual std::optional<std::vector<StoredRecord>> RecordsOf(const std::string& studentId) = 0;  // oldest first
+  virtual std::optional<std::vector<StoredRecord>> StoredRecords() = 0;  // every record, oldest first
 
   enum class StoreResult {
     Stored,       // committed
@@ -47,19 +74,24 @@ class Database {
     Failed,       // not stored
   };
   // `key` empty: no idempotency key, the record is always stored.
-  StoreResult StoreRecord(const Record& r, const std::string& key);
-  std::vector<Record> Records();  // oldest first
+  StoreResult StoreRecord(const Record& r, const std::string& key) { return StoreRecords({{r, key}})[0]; }
+  struct KeyedRecord {
+    Record record;
+    std::string key;
+  };
+  // Several records in one transaction, so one commit (one flush to disk)
+  // serves them all; a result per record, in order. A key met twice in
+  // one batch is a repeat (or a conflict) of its first.
+  virtual std::vector<StoreResult> StoreRecords(const std::vector<KeyedRecord>& batch) = 0;
+  // Every record, oldest first; null when any step failed (a damaged file),
+  // never a part of the list.
+  virtual std::optional<std::vector<Record>> Records() = 0;
+  // The store's own consistency check: empty when sound, else what is wrong.
+  virtual std::vector<std::string> Check() = 0;
+  virtual std::string LastError() = 0;
 
-  std::string JournalMode();
-  std::string LastError();
-
- private:
-  explicit Database(sqlite3* db) : db_(db) {}
-  bool Exec(const char* sql);
-  void Rollback();
-  sqlite3* db_;
-  std::mutex mu_;
-  std::string lastError_;
+ protected:
+  Database() = default;
 };
 
 }  // namespace dsserver

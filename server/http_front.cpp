@@ -1,19 +1,24 @@
 #include "server/http_front.h"
 
-#include <httplib.h>
+#include <fcntl.h>
+#include <microhttpd.h>
+#include <netdb.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <charconv>
+#include <cstring>
 #include <chrono>
 #include <ctime>
-#include <filesystem>
-#include <fstream>
 #include <iostream>
+#include <map>
 #include <mutex>
+#include <optional>
+#include <thread>
 
 namespace dsserver {
 namespace {
-
-// What the handler on this thread made of the request, for the log line.
-thread_local std::string t_outcome;
 
 const char* const kText = "text/plain; charset=utf-8";
 
@@ -34,34 +39,34 @@ std::string Timestamp() {
   return buf;
 }
 
-bool StartsWithNoCase(const std::string& s, std::string_view prefix) {
+bool StartsWithNoCase(std::string_view s, std::string_view prefix) {
   if (s.size() < prefix.size()) return false;
   for (size_t i = 0; i < prefix.size(); ++i)
     if (std::tolower(static_cast<unsigned char>(s[i])) != prefix[i]) return false;
   return true;
 }
 
-// The form's fields from a urlencoded or multipart body, or an error reply.
-bool ReadForm(const httplib::Request& req, FormFields& form, Reply& error) {
-  const std::string type = req.get_header_value("Content-Type");
-  std::string problem;
-  if (req.is_multipart_form_data()) {
-    for (const auto& [name, part] : req.files)
-      if (form.Add(name, part.content, &problem) != FormFields::Status::Ok) {
-        error = {413, problem + "\n", "field too long"};
-        return false;
-      }
-    return true;
-  }
-  if (!type.empty() && !StartsWithNoCase(type, "application/x-www-form-urlencoded")) {
-    error = {415, "send the form as application/x-www-form-urlencoded\n", "unsupported body"};
-    return false;
-  }
-  if (FormFields::ParseUrlEncoded(req.body, form, &problem) != FormFields::Status::Ok) {
-    error = {413, problem + "\n", "field too long"};
-    return false;
-  }
-  return true;
+std::string ClientAddress(MHD_Connection* c) {
+  const MHD_ConnectionInfo* info = MHD_get_connection_info(c, MHD_CONNECTION_INFO_CLIENT_ADDRESS);
+  if (!info || !info->client_addr) return "?";
+  char host[NI_MAXHOST];
+  const socklen_t len =
+      info->client_addr->sa_family == AF_INET6 ? sizeof(sockaddr_in6) : sizeof(sockaddr_in);
+  if (getnameinfo(info->client_addr, len, host, sizeof host, nullptr, 0, NI_NUMERICHOST) != 0) return "?";
+  return host;
+}
+
+int SocketOf(MHD_Connection* c) {
+  const MHD_ConnectionInfo* info = MHD_get_connection_info(c, MHD_CONNECTION_INFO_CONNECTION_FD);
+  return info ? info->connect_fd : -1;
+}
+
+std::optional<std::string> Header(MHD_Connection* c, const char* name) {
+  const char* value = nullptr;
+  size_t len = 0;
+  if (MHD_lookup_connection_value_n(c, MHD_HEADER_KIND, name, std::strlen(name), &value, &len) != MHD_YES)
+    return std::nullopt;
+  return std::string(value ? value : "", value ? len : 0);
 }
 
 const char* StatusText(int status) {
@@ -69,108 +74,325 @@ const char* StatusText(int status) {
     case 400: return "bad request";
     case 404: return "not found";
     case 405: return "method not allowed";
-    case 414: return "address too long";
-    case 431: return "request headers too large";
     default: return status >= 500 ? "server error" : "request refused";
   }
 }
 
-void Send(const Reply& r, httplib::Response& res) {
-  res.status = r.status;
-  res.set_content(r.body, kText);
-  t_outcome = r.outcome;
+Reply Plain(int status, const std::string& outcome) {
+  return {status, std::to_string(status) + " " + StatusText(status) + "\n", outcome};
 }
+
+Reply TooLarge() {
+  return {413, "request too large (at most " + std::to_string(HttpFront::kMaxBodyBytes) + " bytes)\n", "too large"};
+}
+
+// Multipart bodies, through the library's form parser.
+struct MultipartReader {
+  std::map<std::string, std::string> values;
+  static MHD_Result Take(void* self, MHD_ValueKind, const char* key, const char*, const char*, const char*,
+                         const char* data, uint64_t, size_t size) {
+    auto& v = static_cast<MultipartReader*>(self)->values[key ? key : ""];
+    if (v.size() <= FormFields::kMaxFieldBytes) v.append(data, size);  // past the cap it is refused anyway
+    return MHD_YES;
+  }
+};
 
 }  // namespace
 
-HttpFront::HttpFront(SchoolService& service, std::string bookFile, LogSink log)
-    : service_(service), bookFile_(std::move(bookFile)), log_(std::move(log)), server_(new httplib::Server) {
-  Route();
+// One request on its way in and out.
+struct HttpFront::Exchange {
+  enum class Route { Login, Record, Book, Teacher };
+  Route route = Route::Record;
+  std::string method, path, address;
+  std::string body;
+  bool tooLarge = false;
+  bool bodyDone = false;
+  std::optional<Reply> ready;  // a login's reply, set before the connection resumes
+};
+
+struct HttpFront::Callbacks {
+  static MHD_Result Request(void* self, MHD_Connection* c, const char* url, const char* method, const char*,
+                            const char* upload, size_t* uploadSize, void** context) {
+    auto* front = static_cast<HttpFront*>(self);
+    auto* ex = static_cast<Exchange*>(*context);
+    if (!ex) {
+      auto fresh = std::make_unique<Exchange>();
+      fresh->method = method;
+      fresh->path = url;
+      fresh->address = ClientAddress(c);
+      ex = fresh.get();
+      *context = fresh.release();
+      const bool post = ex->method == MHD_HTTP_METHOD_POST;
+      const bool get = ex->method == MHD_HTTP_METHOD_GET || ex->method == MHD_HTTP_METHOD_HEAD;
+      std::optional<Reply> refusal;
+      if (ex->path == kLoginPath || ex->path == kRecordPath) {
+        ex->route = ex->path == kLoginPath ? Exchange::Route::Login : Exchange::Route::Record;
+        if (!post) refusal = Plain(405, "method not allowed");
+      } else if (ex->path == kBookPath) {
+        ex->route = Exchange::Route::Book;
+        if (!get) refusal = Plain(405, "method not allowed");
+      } else if (TeacherSite::Serves(ex->path)) {
+        ex->route = Exchange::Route::Teacher;
+        if (!get && !post) refusal = Plain(405, "method not allowed");
+      } else {
+        refusal = Plain(404, "no such page");
+      }
+      if (!refusal && post) {
+        // Refused before the body is read, which then is never sent.
+        const auto length = Header(c, MHD_HTTP_HEADER_CONTENT_LENGTH);
+        unsigned long long n = 0;
+        if (length && std::from_chars(length->data(), length->data() + length->size(), n).ec == std::errc() &&
+            n > kMaxBodyBytes)
+          refusal = TooLarge();
+      }
+      if (refusal) return front->Answer(c, *ex, *refusal) ? MHD_YES : MHD_NO;
+      return MHD_YES;
+    }
+    return front->Handle(c, *ex, upload, uploadSize) ? MHD_YES : MHD_NO;
+  }
+
+  static void Completed(void* self, MHD_Connection* c, void** context, MHD_RequestTerminationCode why) {
+    delete static_cast<Exchange*>(*context);
+    *context = nullptr;
+    // Otherwise the connection is closing.
+    if (why != MHD_REQUEST_TERMINATED_COMPLETED_OK) return;
+    if (const int fd = SocketOf(c); fd >= 0) static_cast<HttpFront*>(self)->deadlines_->Waiting(fd);
+  }
+
+  static void Connection(void* self, MHD_Connection* c, void**, MHD_ConnectionNotificationCode what) {
+    const int fd = SocketOf(c);
+    if (fd < 0) return;
+    auto& deadlines = *static_cast<HttpFront*>(self)->deadlines_;
+    if (what == MHD_CONNECTION_NOTIFY_STARTED) deadlines.Waiting(fd);
+    else deadlines.Closed(fd);
+  }
+};
+
+HttpFront::HttpFront(SchoolService& service, std::string bookFile, FrontLimits limits, LogSink log)
+    : service_(service), teacher_(service.Store(), service), bookFile_(std::move(bookFile)), limits_(limits), log_(std::move(log)) {
+  const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  if (limits_.threads <= 0) limits_.threads = std::clamp(cores, 2, 8);
+  // Each check holds tens of megabytes and a core for a moment.
+  if (limits_.loginWorkers <= 0) limits_.loginWorkers = std::clamp(cores / 2, 1, 4);
 }
 
-HttpFront::~HttpFront() = default;
+HttpFront::~HttpFront() { Stop(); }
 
-void HttpFront::Log(const std::string& line) const {
+bool HttpFront::Start(const std::string& host, int port, std::string* error) {
+  ListenSocket socket;
+  if (!socket.Open(host, port, limits_.backlog, error)) return false;
+  deadlines_ = std::make_unique<RequestDeadlines>(std::chrono::seconds(limits_.requestSeconds));
+  logins_ = std::make_unique<DelayedPool>(limits_.loginWorkers, limits_.maxWaitingLogins);
+  records_ = std::make_unique<RecordWriter>(service_.Store(), limits_.maxWaitingRecords);
+  port_ = socket.port();
+  const unsigned flags = MHD_USE_EPOLL_INTERNAL_THREAD | MHD_ALLOW_SUSPEND_RESUME;
+  daemon_ = MHD_start_daemon(
+      flags, 0, nullptr, nullptr, &Callbacks::Request, this,                               //
+      MHD_OPTION_LISTEN_SOCKET, static_cast<MHD_socket>(socket.fd()),                     //
+      MHD_OPTION_THREAD_POOL_SIZE, static_cast<unsigned>(limits_.threads),               //
+      MHD_OPTION_CONNECTION_TIMEOUT, static_cast<unsigned>(limits_.idleSeconds),         //
+      MHD_OPTION_CONNECTION_LIMIT, static_cast<unsigned>(limits_.maxConnections),        //
+      MHD_OPTION_PER_IP_CONNECTION_LIMIT, static_cast<unsigned>(limits_.maxPerAddress),  //
+      MHD_OPTION_NOTIFY_COMPLETED, &Callbacks::Completed, this,                          //
+      MHD_OPTION_NOTIFY_CONNECTION, &Callbacks::Connection, this,                        //
+      MHD_OPTION_END);
+  if (!daemon_) {
+    *error = "the HTTP server did not start on " + host + ":" + std::to_string(port_);
+    return false;
+  }
+  socket.Release();  // the daemon closes it
+  return true;
+}
+
+void HttpFront::Stop() {
+  if (!daemon_) return;
+  const MHD_socket listening = MHD_quiesce_daemon(daemon_);  // ours to close now
+  // Waiting logins are answered "try later", waiting records are stored
+  // and answered; new ones on open connections are refused from now on.
+  logins_->Close();
+  records_->Close();
+  {
+    std::unique_lock lock(suspendedMu_);
+    suspendedCv_.wait(lock, [this] { return suspended_ == 0; });
+  }
+  MHD_stop_daemon(daemon_);
+  if (listening != MHD_INVALID_SOCKET) close(listening);
+  daemon_ = nullptr;
+  logins_.reset();
+  records_.reset();
+  deadlines_.reset();
+}
+
+void HttpFront::Log(const Exchange& ex, int status, const std::string& outcome) const {
+  // Method, path and status only: bodies hold passwords and records.
+  std::string line = Timestamp() + " " + ex.address + " " + Printable(ex.method) + " " + Printable(ex.path) + " " +
+                     std::to_string(status);
+  if (!outcome.empty()) line += " " + outcome;
   if (log_) {
     log_(line);
     return;
   }
   static std::mutex mu;
   std::lock_guard lock(mu);
-  std::cerr << line << std::endl;
+  std::cerr << line << '\n' << std::flush;
 }
 
-void HttpFront::Route() {
-  httplib::Server& s = *server_;
-  s.set_payload_max_length(kMaxBodyBytes);
-  s.set_read_timeout(10);
-  // An idle kept-alive connection holds a worker: a classroom of tablets
-  // would queue behind them, and a stop waits for them.
-  s.set_keep_alive_timeout(1);
-  s.set_write_timeout(10);
-
-  s.Post(kLoginPath, [this](const httplib::Request& req, httplib::Response& res) {
-    FormFields form;
-    Reply error;
-    if (!ReadForm(req, form, error)) return Send(error, res);
-    Send(service_.Login(form), res);
-  });
-
-  s.Post(kRecordPath, [this](const httplib::Request& req, httplib::Response& res) {
-    FormFields form;
-    Reply error;
-    if (!ReadForm(req, form, error)) return Send(error, res);
-    Send(service_.InsertRecord(form, req.get_header_value("Idempotency-Key")), res);
-  });
-
-  s.Get(kBookPath, [this](const httplib::Request&, httplib::Response& res) {
-    std::error_code ec;
-    const auto size = bookFile_.empty() ? 0 : std::filesystem::file_size(bookFile_, ec);
-    auto file = std::make_shared<std::ifstream>(bookFile_, std::ios::binary);
-    if (bookFile_.empty() || ec || !*file) {
-      Send({404, "no printable book on this server\n", bookFile_.empty() ? "no book configured" : "book file missing"},
-           res);
-      return;
-    }
-    t_outcome = "book";
-    res.set_content_provider(static_cast<size_t>(size), "application/pdf",
-                             [file](size_t offset, size_t length, httplib::DataSink& sink) {
-                               std::vector<char> buf(std::min<size_t>(length, 64 * 1024));
-                               file->seekg(static_cast<std::streamoff>(offset));
-                               file->read(buf.data(), static_cast<std::streamsize>(buf.size()));
-                               const auto n = file->gcount();
-                               return n > 0 && sink.write(buf.data(), static_cast<size_t>(n));
-                             });
-  });
-
-  // Plain texts for the statuses the library sets itself (404, 413, ...).
-  s.set_error_handler([](const httplib::Request&, httplib::Response& res) {
-    if (!res.body.empty()) return;
-    if (res.status == 413)
-      res.set_content("request too large (at most " + std::to_string(kMaxBodyBytes) + " bytes)\n", kText);
-    else
-      res.set_content(std::to_string(res.status) + " " + StatusText(res.status) + "\n", kText);
-  });
-
-  // Method, path and status only: bodies hold passwords and records.
-  s.set_logger([this](const httplib::Request& req, const httplib::Response& res) {
-    std::string line = Timestamp() + " " + req.remote_addr + " " + Printable(req.method) + " " + Printable(req.path) +
-                       " " + std::to_string(res.status);
-    if (!t_outcome.empty()) line += " " + t_outcome;
-    t_outcome.clear();
-    Log(line);
-  });
+bool HttpFront::Answer(MHD_Connection* c, Exchange& ex, const Reply& r) {
+  MHD_Response* res =
+      MHD_create_response_from_buffer(r.body.size(), const_cast<char*>(r.body.data()), MHD_RESPMEM_MUST_COPY);
+  if (!res) return false;
+  MHD_add_response_header(res, MHD_HTTP_HEADER_CONTENT_TYPE, r.contentType.empty() ? kText : r.contentType.c_str());
+  if (r.status == 405)
+    MHD_add_response_header(res, MHD_HTTP_HEADER_ALLOW,
+                            ex.route == Exchange::Route::Book      ? "GET, HEAD"
+                            : ex.route == Exchange::Route::Teacher ? "GET, HEAD, POST"
+                                                                   : "POST");
+  if (ex.route == Exchange::Route::Teacher) {
+    // Pupils' names and results: never cached, framed, or mixed with
+    // anything from elsewhere.
+    MHD_add_response_header(res, "Content-Security-Policy",
+                            "default-src 'none'; style-src 'self'; img-src 'self'; form-action 'self'; "
+                            "frame-ancestors 'none'; base-uri 'none'");
+    MHD_add_response_header(res, "X-Content-Type-Options", "nosniff");
+    MHD_add_response_header(res, "Referrer-Policy", "no-referrer");
+    MHD_add_response_header(res, MHD_HTTP_HEADER_CACHE_CONTROL, "no-store");
+  }
+  for (const auto& [name, value] : r.headers) MHD_add_response_header(res, name.c_str(), value.c_str());
+  const bool ok = MHD_queue_response(c, static_cast<unsigned>(r.status), res) == MHD_YES;
+  MHD_destroy_response(res);
+  Log(ex, r.status, r.outcome);
+  return ok;
 }
 
-int HttpFront::Bind(const std::string& host, int port) {
-  if (port == 0) return server_->bind_to_any_port(host);
-  return server_->bind_to_port(host, port) ? port : -1;
+bool HttpFront::AnswerBook(MHD_Connection* c, Exchange& ex) {
+  const int fd = bookFile_.empty() ? -1 : open(bookFile_.c_str(), O_RDONLY | O_CLOEXEC);
+  struct stat st {};
+  if (fd < 0 || fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (fd >= 0) close(fd);
+    return Answer(c, ex,
+                  {404, "no printable book on this server\n", bookFile_.empty() ? "no book configured" : "book file missing"});
+  }
+  MHD_Response* res = MHD_create_response_from_fd(static_cast<size_t>(st.st_size), fd);  // closes fd
+  if (!res) {
+    close(fd);
+    return false;
+  }
+  MHD_add_response_header(res, MHD_HTTP_HEADER_CONTENT_TYPE, "application/pdf");
+  const bool ok = MHD_queue_response(c, MHD_HTTP_OK, res) == MHD_YES;
+  MHD_destroy_response(res);
+  Log(ex, 200, "book");
+  return ok;
 }
 
-bool HttpFront::Listen() { return server_->listen_after_bind(); }
+bool HttpFront::Handle(MHD_Connection* c, Exchange& ex, const char* upload, size_t* uploadSize) {
+  if (*uploadSize > 0) {
+    // A body without a length can still grow past the cap: read and drop it.
+    if (ex.body.size() + *uploadSize > kMaxBodyBytes) ex.tooLarge = true;
+    else ex.body.append(upload, *uploadSize);
+    *uploadSize = 0;
+    return true;
+  }
+  if (ex.ready) return Answer(c, ex, *ex.ready);  // a login, back from its check
+  if (!ex.bodyDone) {
+    ex.bodyDone = true;
+    if (const int fd = SocketOf(c); fd >= 0) deadlines_->Received(fd);
+  }
+  if (ex.route == Exchange::Route::Book) return AnswerBook(c, ex);
+  if (ex.tooLarge) return Answer(c, ex, TooLarge());
 
-void HttpFront::Stop() { server_->stop(); }
+  FormFields form;
+  std::string problem;
+  const std::string type = Header(c, MHD_HTTP_HEADER_CONTENT_TYPE).value_or("");
+  if (StartsWithNoCase(type, "multipart/form-data")) {
+    MultipartReader reader;
+    MHD_PostProcessor* pp = MHD_create_post_processor(c, 4096, &MultipartReader::Take, &reader);
+    if (!pp) return Answer(c, ex, {400, "the multipart form could not be read\n", "bad multipart"});
+    const bool parsed = MHD_post_process(pp, ex.body.data(), ex.body.size()) == MHD_YES;
+    MHD_destroy_post_processor(pp);
+    if (!parsed) return Answer(c, ex, {400, "the multipart form could not be read\n", "bad multipart"});
+    for (auto& [name, value] : reader.values)
+      if (form.Add(name, std::move(value), &problem) != FormFields::Status::Ok)
+        return Answer(c, ex, {413, problem + "\n", "field too long"});
+  } else if (!type.empty() && !StartsWithNoCase(type, "application/x-www-form-urlencoded")) {
+    return Answer(c, ex, {415, "send the form as application/x-www-form-urlencoded\n", "unsupported body"});
+  } else if (FormFields::ParseUrlEncoded(ex.body, form, &problem) != FormFields::Status::Ok) {
+    return Answer(c, ex, {413, problem + "\n", "field too long"});
+  }
 
-bool HttpFront::IsRunning() const { return server_->is_running(); }
+  if (ex.route == Exchange::Route::Login) {
+    StartLogin(c, ex, std::move(form));
+    return true;
+  }
+  if (ex.route == Exchange::Route::Teacher) {
+    StartTeacher(c, ex, std::move(form));
+    return true;
+  }
+  StartRecord(c, ex, form);
+  return true;
+}
+
+void HttpFront::Suspend(MHD_Connection* c) {
+  {
+    std::lock_guard lock(suspendedMu_);
+    ++suspended_;
+  }
+  MHD_suspend_connection(c);
+}
+
+void HttpFront::Resume(MHD_Connection* c, Exchange& ex, Reply reply) {
+  ex.ready = std::move(reply);
+  MHD_resume_connection(c);
+  {
+    std::lock_guard lock(suspendedMu_);
+    --suspended_;
+  }
+  suspendedCv_.notify_all();
+}
+
+void HttpFront::StartTeacher(MHD_Connection* c, Exchange& ex, FormFields form) {
+  TeacherRequest req;
+  req.method = ex.method;
+  req.path = ex.path;
+  if (const char* id = MHD_lookup_connection_value(c, MHD_GET_ARGUMENT_KIND, "id")) req.studentId = id;
+  if (const char* token = MHD_lookup_connection_value(c, MHD_COOKIE_KIND, TeacherSite::kCookie)) req.session = token;
+  req.form = std::move(form);
+  req.address = ex.address;
+  const auto delay = teacher_.Delay(req);
+  Suspend(c);
+  Exchange* exp = &ex;
+  // Pages read the store and a login checks a password: off the serving threads.
+  if (!logins_->Submit(delay, [this, c, exp, req = std::move(req)](bool cancelled) {
+        Resume(c, *exp,
+               cancelled ? Reply{503, "the server is stopping, try again later\n", "stopping"} : teacher_.Handle(req));
+      }))
+    Resume(c, ex, {503, "too many requests at once, try again later\n", "busy"});
+}
+
+void HttpFront::StartRecord(MHD_Connection* c, Exchange& ex, const FormFields& form) {
+  const auto key = Header(c, "Idempotency-Key");
+  Record r;
+  if (auto refusal = service_.ReadRecord(form, key, &r)) {
+    Answer(c, ex, *refusal);
+    return;
+  }
+  Suspend(c);
+  Exchange* exp = &ex;
+  if (!records_->Submit(r, key.value_or(""), [this, c, exp, r](Database::StoreResult result) {
+        Resume(c, *exp, service_.StoredReply(result, r));
+      }))
+    Resume(c, ex, {503, "too many records at once, try again later\n", "records full"});
+}
+
+void HttpFront::StartLogin(MHD_Connection* c, Exchange& ex, FormFields form) {
+  const auto delay = service_.LoginDelay(form, ex.address);
+  Suspend(c);
+  Exchange* exp = &ex;
+  if (!logins_->Submit(delay, [this, c, exp, form = std::move(form)](bool cancelled) {
+        Resume(c, *exp,
+               cancelled ? Reply{503, "the server is stopping, try again later\n", "stopping"}
+                         : service_.Login(form, exp->address));
+      }))
+    Resume(c, ex, {503, "too many logins at once, try again later\n", "logins full"});
+}
 
 }  // namespace dsserver

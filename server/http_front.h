@@ -1,17 +1,38 @@
 #pragma once
-// The HTTP side of the school server: routes, size caps, the request log
-// and the printable book. Request handling itself is SchoolService's.
+// The HTTP side of the school server: routes, size and time limits, the
+// request log and the printable book. Request handling itself is
+// SchoolService's. Event-driven: a few threads serve every connection, so
+// slow and idle clients cost a socket each, not a thread; password checks
+// run on their own small pool, so a login flood never holds up records.
+#include <condition_variable>
 #include <functional>
+#include <mutex>
 #include <memory>
 #include <string>
 
+#include "server/delayed_pool.h"
+#include "server/listen_socket.h"
+#include "server/record_writer.h"
+#include "server/request_deadlines.h"
 #include "server/school_service.h"
+#include "server/teacher_site.h"
 
-namespace httplib {
-class Server;
-}
+struct MHD_Daemon;
+struct MHD_Connection;
 
 namespace dsserver {
+
+struct FrontLimits {
+  int threads = 0;            // serving threads; 0: from the machine
+  int requestSeconds = 30;    // a whole request must be in within this
+  int idleSeconds = 20;       // a connection without traffic is closed
+  int maxConnections = 4000;
+  int maxPerAddress = 256;    // 0: no limit (behind a load balancer)
+  int backlog = 1024;
+  int loginWorkers = 0;       // password checks at once; 0: from the machine
+  size_t maxWaitingLogins = 512;
+  size_t maxWaitingRecords = 8192;
+};
 
 class HttpFront {
  public:
@@ -23,25 +44,45 @@ class HttpFront {
   using LogSink = std::function<void(const std::string& line)>;
 
   // `bookFile` empty: the book answers 404.
-  HttpFront(SchoolService& service, std::string bookFile, LogSink log = nullptr);
+  HttpFront(SchoolService& service, std::string bookFile, FrontLimits limits = {}, LogSink log = nullptr);
   ~HttpFront();
   HttpFront(const HttpFront&) = delete;
   HttpFront& operator=(const HttpFront&) = delete;
 
-  // Port 0 picks a free one. Returns the bound port, or -1.
-  int Bind(const std::string& host, int port);
-  // Serves on the bound socket until Stop(); false if it could not.
-  bool Listen();
+  // Binds host:port (0 picks a free port) and serves from other threads
+  // until Stop(). False with *error set.
+  bool Start(const std::string& host, int port, std::string* error);
+  int Port() const { return port_; }
   void Stop();
-  bool IsRunning() const;
 
  private:
-  void Route();
-  void Log(const std::string& line) const;
+  struct Exchange;
+  struct Callbacks;  // the library's entry points
+  bool Handle(MHD_Connection* c, Exchange& ex, const char* upload, size_t* uploadSize);
+  bool Answer(MHD_Connection* c, Exchange& ex, const Reply& r);
+  bool AnswerBook(MHD_Connection* c, Exchange& ex);
+  void StartLogin(MHD_Connection* c, Exchange& ex, FormFields form);
+  void StartRecord(MHD_Connection* c, Exchange& ex, const FormFields& form);
+  void StartTeacher(MHD_Connection* c, Exchange& ex, FormFields form);
+  // A suspended connection gets its reply; the library must never stop
+  // with one still suspended.
+  void Suspend(MHD_Connection* c);
+  void Resume(MHD_Connection* c, Exchange& ex, Reply reply);
+  void Log(const Exchange& ex, int status, const std::string& outcome) const;
+
   SchoolService& service_;
+  TeacherSite teacher_;
   std::string bookFile_;
+  FrontLimits limits_;
   LogSink log_;
-  std::unique_ptr<httplib::Server> server_;
+  std::unique_ptr<RequestDeadlines> deadlines_;
+  std::unique_ptr<DelayedPool> logins_;
+  std::unique_ptr<RecordWriter> records_;
+  std::mutex suspendedMu_;
+  std::condition_variable suspendedCv_;
+  int suspended_ = 0;
+  MHD_Daemon* daemon_ = nullptr;
+  int port_ = -1;
 };
 
 }  // namespace dsserver

@@ -1,19 +1,20 @@
 // dailysteps-server: the reference school server and its account tools.
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
-#include <atomic>
-#include <chrono>
+#include <charconv>
 #include <cstdio>
+#include <optional>
 #include <filesystem>
 #include <iostream>
-#include <thread>
 
 #include "server/command_line.h"
 #include "server/database.h"
 #include "server/demo_account.h"
+#include "server/form_fields.h"
 #include "server/http_front.h"
 #include "server/password_hasher.h"
 #include "server/school_service.h"
@@ -27,10 +28,14 @@ constexpr int kDefaultPort = 8765;  // where the app looks by default
 
 const char* const kUsage =
     "usage:\n"
-    "  dailysteps-server serve --db FILE [--bind 127.0.0.1] [--port 8765] [--book FILE.pdf]\n"
-    "  dailysteps-server demo --db FILE [--bind 127.0.0.1] [--port 8765] [--book FILE.pdf]\n"
+    "  dailysteps-server serve --db FILE|postgresql://USER@HOST/DB [--bind 127.0.0.1] [--port 8765] [--book FILE.pdf]\n"
+    "        [--request-seconds 30] [--max-per-address 256]  (0: no limit, behind a load balancer)\n"
+    "  dailysteps-server demo --db FILE [--bind 127.0.0.1] [--port 8765] [--book FILE.pdf]  (loopback only)\n"
     "  dailysteps-server add-student --db FILE --username U --student-id S --name NAME  (password on stdin)\n"
-    "  dailysteps-server records --db FILE\n";
+    "  dailysteps-server add-teacher --db FILE --username U --name NAME  (password on stdin; results at /teacher/)\n"
+    "  dailysteps-server records --db FILE\n"
+    "  dailysteps-server check --db FILE\n"
+    "--db takes an SQLite file or a PostgreSQL URL (its password in PGPASSWORD or ~/.pgpass, not in the URL).\n";
 
 int Fail(const std::string& message, int code = 1) {
   std::cerr << "dailysteps-server: " << message << "\n";
@@ -99,29 +104,105 @@ int AddStudent(const CommandLine& cl) {
   return Fail("could not add the student: " + db->LastError());
 }
 
+int AddTeacher(const CommandLine& cl) {
+  for (const char* opt : {"db", "username", "name"})
+    if (!cl.Has(opt)) return Fail(std::string("add-teacher needs --") + opt, 2);
+  const std::string username = cl.Get("username"), name = cl.Get("name");
+  if (username.empty() || !TextRules::IsUtf8(username) || TextRules::HasControl(username) ||
+      username.size() > FormFields::kMaxFieldBytes)
+    return Fail("the username must be non-empty text on one line", 2);
+  if (!TextRules::FitsAccountText(name)) return Fail("the name must be non-empty UTF-8, without '|' or ','", 2);
+  std::string password;
+  if (!ReadPassword(username, password) || password.empty())
+    return Fail("give the password as one line on standard input", 2);
+  if (!PasswordHasher::Init()) return Fail("the crypto library did not start");
+  auto db = OpenDb(cl, Database::Mode::CreateIfMissing);
+  if (!db) return 1;
+  const auto hash = PasswordHasher::Hash(password);
+  if (!hash) return Fail("could not hash the password");
+  switch (db->AddTeacher({username, name, *hash})) {
+    case Database::AddResult::Added:
+      std::cout << "added teacher " << username << "\n";
+      return 0;
+    case Database::AddResult::UsernameTaken:
+      return Fail("the teacher username '" + username + "' is taken");
+    case Database::AddResult::Failed:
+      break;
+  }
+  return Fail("could not add the teacher: " + db->LastError());
+}
+
 int Records(const CommandLine& cl) {
   if (!cl.Has("db")) return Fail("records needs --db", 2);
   auto db = OpenDb(cl, Database::Mode::MustExist);
   if (!db) return 1;
-  for (const auto& r : db->Records()) std::cout << r.Line() << "\n";
-  return std::cout.flush() ? 0 : 1;
+  // Read whole before printing: a damaged store prints nothing rather
+  // than a list that looks complete.
+  const auto records = db->Records();
+  if (!records) return Fail("could not read the records: " + db->LastError());
+  for (const auto& r : *records) std::cout << r.Line() << "\n";
+  return std::cout.flush() ? 0 : Fail("could not write the list");
+}
+
+int Check(const CommandLine& cl) {
+  if (!cl.Has("db")) return Fail("check needs --db", 2);
+  auto db = OpenDb(cl, Database::Mode::MustExist);
+  if (!db) return 1;
+  const auto problems = db->Check();
+  if (problems.empty()) {
+    std::cout << "ok\n";
+    return 0;
+  }
+  for (const auto& p : problems) std::cerr << "dailysteps-server: " << p << "\n";
+  return Fail("the database " + cl.Get("db") + " is damaged");
+}
+
+// A whole number in [lo, hi] from an option, or the fallback when absent.
+std::optional<int> Number(const CommandLine& cl, const std::string& name, int fallback, int lo, int hi) {
+  if (!cl.Has(name)) return fallback;
+  const std::string v = cl.Get(name);
+  int n = 0;
+  auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
+  if (ec != std::errc() || p != v.data() + v.size() || n < lo || n > hi) return std::nullopt;
+  return n;
+}
+
+// Serving thousands of connections needs as many descriptors.
+void RaiseDescriptorLimit() {
+  rlimit lim{};
+  if (getrlimit(RLIMIT_NOFILE, &lim) == 0 && lim.rlim_cur < lim.rlim_max) {
+    lim.rlim_cur = lim.rlim_max;
+    setrlimit(RLIMIT_NOFILE, &lim);
+  }
 }
 
 int Serve(const CommandLine& cl, bool demo) {
-  if (!cl.Has("db")) return Fail(std::string(demo ? "demo" : "serve") + " needs --db", 2);
+  const char* command = demo ? "demo" : "serve";
+  if (!cl.Has("db")) return Fail(std::string(command) + " needs --db", 2);
   const std::string host = cl.Get("bind", "127.0.0.1");
   const int port = cl.Port("port", kDefaultPort);
   if (port < 0) return Fail("--port takes a number from 0 to 65535", 2);
+  FrontLimits limits;
+  const auto requestSeconds = Number(cl, "request-seconds", limits.requestSeconds, 1, 3600);
+  if (!requestSeconds) return Fail("--request-seconds takes a number from 1 to 3600", 2);
+  const auto perAddress = Number(cl, "max-per-address", limits.maxPerAddress, 0, 100000);
+  if (!perAddress) return Fail("--max-per-address takes a number from 0 to 100000", 2);
+  limits.requestSeconds = *requestSeconds;
+  limits.maxPerAddress = *perAddress;
+  // Its account and password are known to everyone.
+  if (demo && !IsLoopback(host))
+    return Fail("demo serves only on loopback; for a school use serve with accounts from add-student", 2);
   const std::string book = cl.Get("book");
   if (!PasswordHasher::Init()) return Fail("the crypto library did not start");
 
-  // Signals are taken by one thread, so the workers started later never see them.
+  // Signals are taken by this thread, so the serving threads never see them.
   sigset_t stopSignals;
   sigemptyset(&stopSignals);
   sigaddset(&stopSignals, SIGINT);
   sigaddset(&stopSignals, SIGTERM);
   pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
   signal(SIGPIPE, SIG_IGN);
+  RaiseDescriptorLimit();
 
   auto db = OpenDb(cl, Database::Mode::CreateIfMissing);
   if (!db) return 1;
@@ -139,29 +220,14 @@ int Serve(const CommandLine& cl, bool demo) {
               << "; passwords cross the network unencrypted\n";
 
   SchoolService service(*db);
-  HttpFront front(service, book);
-  const int bound = front.Bind(host, port);
-  if (bound < 0) return Fail("could not listen on " + host + ":" + std::to_string(port));
+  HttpFront front(service, book, limits);
+  std::string error;
+  if (!front.Start(host, port, &error)) return Fail(error);
   const std::string shownHost = host.find(':') != std::string::npos ? "[" + host + "]" : host;
-  std::cout << "listening on http://" << shownHost << ":" << bound << std::endl;
-
-  std::atomic<bool> served{false};
-  std::thread stopper([&front, &served, stopSignals] {
-    int sig = 0;
-    sigwait(&stopSignals, &sig);
-    // A signal just before serving began would find nothing to stop yet.
-    while (!served) {
-      front.Stop();
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-  });
-  const bool ok = front.Listen();
-  served = true;
-  if (!ok) {
-    stopper.detach();
-    return Fail("the server stopped unexpectedly");
-  }
-  stopper.join();
+  std::cout << "listening on http://" << shownHost << ":" << front.Port() << std::endl;
+  int sig = 0;
+  sigwait(&stopSignals, &sig);
+  front.Stop();
   std::cout << "stopped" << std::endl;
   return 0;
 }
@@ -180,9 +246,11 @@ int main(int argc, char** argv) {
     return 0;
   }
   std::set<std::string> known;
-  if (command == "serve" || command == "demo") known = {"db", "bind", "port", "book"};
+  if (command == "serve" || command == "demo")
+    known = {"db", "bind", "port", "book", "request-seconds", "max-per-address"};
   else if (command == "add-student") known = {"db", "username", "student-id", "name"};
-  else if (command == "records") known = {"db"};
+  else if (command == "add-teacher") known = {"db", "username", "name"};
+  else if (command == "records" || command == "check") known = {"db"};
   else return Fail("unknown command '" + command + "'\n" + kUsage, 2);
 
   std::string error;
@@ -191,5 +259,7 @@ int main(int argc, char** argv) {
   if (command == "serve") return Serve(*cl, false);
   if (command == "demo") return Serve(*cl, true);
   if (command == "add-student") return AddStudent(*cl);
+  if (command == "add-teacher") return AddTeacher(*cl);
+  if (command == "check") return Check(*cl);
   return Records(*cl);
 }

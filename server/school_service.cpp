@@ -1,24 +1,73 @@
 #include "server/school_service.h"
 
+#include <chrono>
+#include <ctime>
+
+#include "server/html.h"
 #include "server/password_hasher.h"
 #include "server/text_rules.h"
 
 namespace dsserver {
 
-Reply SchoolService::Login(const FormFields& form) {
-  // A missing field reads as empty, as on the school's PHP page.
+namespace {
+
+// A missing field reads as empty, as on the school's PHP page.
+const std::string& FieldOrEmpty(const FormFields& form, const char* name) {
   static const std::string kEmpty;
-  const std::string* user = form.Find("username");
-  const std::string* pw = form.Find("pw");
-  const auto student = db_.FindStudent(user ? *user : kEmpty);
-  if (!student) return {200, "A", "unknown user"};
-  if (!PasswordHasher::Verify(student->passwordHash, pw ? *pw : kEmpty)) return {200, "C", "wrong password"};
+  const std::string* v = form.Find(name);
+  return v ? *v : kEmpty;
+}
+
+std::string NowUtc() {
+  const auto now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+  std::tm tm{};
+  gmtime_r(&now, &tm);
+  char buf[32];
+  std::strftime(buf, sizeof buf, "%Y-%m-%dT%H:%M:%SZ", &tm);
+  return buf;
+}
+
+}  // namespace
+
+void SchoolService::NoteRefused(const FormFields& form, const std::string& reason) {
+  std::string fields;
+  for (int i = 0; i < 6; ++i) {
+    const std::string* v = form.Find(kRecordFields[i]);
+    fields += (i ? "," : "") + (v ? html::Shown(*v, 60) : std::string("(無)"));
+  }
+  std::lock_guard lock(refusedMu_);
+  refused_.push_front({NowUtc(), reason, fields});
+  if (refused_.size() > kRefusedKept) refused_.pop_back();
+}
+
+std::vector<RefusedPost> SchoolService::RefusedPosts() {
+  std::lock_guard lock(refusedMu_);
+  return {refused_.begin(), refused_.end()};
+}
+
+Reply SchoolService::Login(const FormFields& form, const std::string& address) {
+  const std::string& user = FieldOrEmpty(form, "username");
+  const auto student = db_.FindStudent(user);
+  if (!student) {
+    throttle_.Failed(address);
+    return {200, "A", "unknown user"};
+  }
+  if (!PasswordHasher::Verify(student->passwordHash, FieldOrEmpty(form, "pw"))) {
+    throttle_.Failed(address);
+    return {200, "C", "wrong password"};
+  }
+  throttle_.Succeeded(user);
   return {200, student->studentId + "|" + student->name, "logged in"};
 }
 
-Reply SchoolService::InsertRecord(const FormFields& form, const std::string& idempotencyKey) {
+std::chrono::milliseconds SchoolService::LoginDelay(const FormFields& form, const std::string& address) {
+  return throttle_.Attempt(FieldOrEmpty(form, "username"), address);
+}
+
+std::optional<Reply> SchoolService::ReadRecord(const FormFields& form,
+                                               const std::optional<std::string>& idempotencyKey, Record* out) {
   std::string missing;
-  Record r;
+  Record& r = *out;
   std::string* slots[6] = {&r.gameId, &r.studentId, &r.level, &r.score, &r.time, &r.data};
   for (int i = 0; i < 6; ++i) {
     const std::string* v = form.Find(kRecordFields[i]);
@@ -27,26 +76,52 @@ Reply SchoolService::InsertRecord(const FormFields& form, const std::string& ide
       missing += kRecordFields[i];
       continue;
     }
-    if (!TextRules::FitsRecordField(*v))
-      return {400, std::string("field '") + kRecordFields[i] + "' holds a comma or a control character\n",
-              "bad field"};
+    if (!TextRules::FitsRecordField(*v)) {
+      NoteRefused(form, std::string("欄位「") + kRecordFields[i] + "」含有逗號、控制字元、分行符號或無效的 UTF-8");
+      return Reply{400,
+                   std::string("field '") + kRecordFields[i] +
+                       "' holds a comma, a control character, a line separator or invalid UTF-8\n",
+                   "bad field"};
+    }
     *slots[i] = *v;
   }
-  if (!missing.empty()) return {400, "missing field(s): " + missing + "\n", "missing fields"};
-  if (!idempotencyKey.empty() && !TextRules::IsIdempotencyKey(idempotencyKey))
-    return {400, "Idempotency-Key must be 1 to 200 visible ASCII characters\n", "bad key"};
+  if (!missing.empty()) {
+    NoteRefused(form, "缺少欄位：" + missing);
+    return Reply{400, "missing field(s): " + missing + "\n", "missing fields"};
+  }
+  // An empty key is a sender's fault, not "no key": storing it keyless
+  // would double it on the retry.
+  if (idempotencyKey && !TextRules::IsIdempotencyKey(*idempotencyKey)) {
+    NoteRefused(form, "Idempotency-Key 無效（須為 1 至 200 個可見的 ASCII 字元）");
+    return Reply{400, "Idempotency-Key must be 1 to 200 visible ASCII characters\n", "bad key"};
+  }
+  return std::nullopt;
+}
 
-  switch (db_.StoreRecord(r, idempotencyKey)) {
+Reply SchoolService::StoredReply(Database::StoreResult result, const Record& r) {
+  switch (result) {
     case Database::StoreResult::Stored:
       return {200, "OK", "stored"};
     case Database::StoreResult::Repeat:
       return {200, "OK", "repeat, already stored"};
-    case Database::StoreResult::KeyConflict:
+    case Database::StoreResult::KeyConflict: {
+      FormFields form;
+      std::string problem;
+      const std::string* values[6] = {&r.gameId, &r.studentId, &r.level, &r.score, &r.time, &r.data};
+      for (int i = 0; i < 6; ++i) form.Add(kRecordFields[i], *values[i], &problem);
+      NoteRefused(form, "Idempotency-Key 已用於另一筆不同的紀錄");
+    }
       return {409, "Idempotency-Key already used for a different record\n", "key reused"};
     case Database::StoreResult::Failed:
       break;
   }
   return {503, "record not stored, try again later\n", "store failed: " + db_.LastError()};
+}
+
+Reply SchoolService::InsertRecord(const FormFields& form, const std::optional<std::string>& idempotencyKey) {
+  Record r;
+  if (auto refusal = ReadRecord(form, idempotencyKey, &r)) return *refusal;
+  return StoredReply(db_.StoreRecord(r, idempotencyKey.value_or("")), r);
 }
 
 }  // namespace dsserver

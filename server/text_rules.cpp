@@ -39,8 +39,13 @@ bool TextRules::HasControl(std::string_view s) {
   return false;
 }
 
+bool TextRules::HasLineSeparator(std::string_view s) {
+  return s.find("\xC2\x85") != std::string_view::npos || s.find("\xE2\x80\xA8") != std::string_view::npos ||
+         s.find("\xE2\x80\xA9") != std::string_view::npos;
+}
+
 bool TextRules::FitsAccountText(std::string_view s) {
-  return !s.empty() && IsUtf8(s) && !HasControl(s) && s.find('|') == std::string_view::npos &&
+  return !s.empty() && IsUtf8(s) && !HasControl(s) && !HasLineSeparator(s) && s.find('|') == std::string_view::npos &&
          s.find(',') == std::string_view::npos;
 }
 

@@ -40,21 +40,55 @@ Vector3 Matrix4::MultiplyVector(Vector3 v) const {
           m[2] * v.x + m[6] * v.y + m[10] * v.z};
 }
 
-Matrix4 Matrix4::Inverse() const {
-  // Affine inverse: invert the 3x3 part, then the translation.
+namespace {
+
+Vector3 Column(const Matrix4& a, int c) { return {a.m[c * 4], a.m[c * 4 + 1], a.m[c * 4 + 2]}; }
+
+Vector3 Cross(Vector3 p, Vector3 q) { return {p.y * q.z - p.z * q.y, p.z * q.x - p.x * q.z, p.x * q.y - p.y * q.x}; }
+
+float Determinant(const Matrix4& a) {
+  const Vector3 c0 = Column(a, 0), c1 = Column(a, 1), c2 = Column(a, 2);
+  const Vector3 x = Cross(c1, c2);
+  return c0.x * x.x + c0.y * x.y + c0.z * x.z;
+}
+
+// Inverse of the affine part; `det` must not be 0.
+Matrix4 AffineInverse(const Matrix4& src, float det) {
+  const float* m = src.m;
   const float a = m[0], b = m[4], c = m[8], d = m[1], e = m[5], f = m[9], g = m[2], h = m[6], i = m[10];
-  const float A = e * i - f * h, B = -(d * i - f * g), C = d * h - e * g;
-  const float det = a * A + b * B + c * C;
-  Matrix4 r;
-  if (det == 0) return r;
   const float inv = 1.0f / det;
-  r.m[0] = A * inv; r.m[4] = -(b * i - c * h) * inv; r.m[8] = (b * f - c * e) * inv;
-  r.m[1] = B * inv; r.m[5] = (a * i - c * g) * inv; r.m[9] = -(a * f - c * d) * inv;
-  r.m[2] = C * inv; r.m[6] = -(a * h - b * g) * inv; r.m[10] = (a * e - b * d) * inv;
+  Matrix4 r;
+  r.m[0] = (e * i - f * h) * inv; r.m[4] = -(b * i - c * h) * inv; r.m[8] = (b * f - c * e) * inv;
+  r.m[1] = -(d * i - f * g) * inv; r.m[5] = (a * i - c * g) * inv; r.m[9] = -(a * f - c * d) * inv;
+  r.m[2] = (d * h - e * g) * inv; r.m[6] = -(a * h - b * g) * inv; r.m[10] = (a * e - b * d) * inv;
   r.m[3] = r.m[7] = r.m[11] = 0; r.m[15] = 1;
   const Vector3 t = r.MultiplyVector({m[12], m[13], m[14]});
   r.m[12] = -t.x; r.m[13] = -t.y; r.m[14] = -t.z;
   return r;
+}
+
+}  // namespace
+
+Matrix4 Matrix4::Inverse() const {
+  const float det = Determinant(*this);
+  if (det != 0) return AffineInverse(*this, det);
+  // One flattened axis (a UI object scaled (s, s, 0)): the other two still
+  // span a plane, and points on it have one true inverse. Stand the flat axis
+  // up as the plane's unit normal and invert that.
+  for (int flat = 0; flat < 3; ++flat) {
+    if (Column(*this, flat).Length() != 0) continue;
+    const Vector3 n = Cross(Column(*this, (flat + 1) % 3), Column(*this, (flat + 2) % 3));
+    const float len = n.Length();
+    if (len == 0) break;
+    Matrix4 raised = *this;
+    raised.m[flat * 4] = n.x / len;
+    raised.m[flat * 4 + 1] = n.y / len;
+    raised.m[flat * 4 + 2] = n.z / len;
+    const float d = Determinant(raised);
+    if (d != 0) return AffineInverse(raised, d);
+    break;
+  }
+  return Matrix4{};  // two or three flat axes: nothing sensible, keep identity
 }
 
 }  // namespace ds

@@ -53,6 +53,9 @@ struct Matrix4 {
   Matrix4 operator*(const Matrix4& o) const;
   Vector3 MultiplyPoint(Vector3 p) const;
   Vector3 MultiplyVector(Vector3 v) const;
+  // Affine inverse. A matrix with one flattened axis (scale z 0, as UI cards
+  // get) inverts exactly on the plane of its other two axes; with more flat
+  // axes the identity comes back.
   Matrix4 Inverse() const;
   Vector3 Translation() const { return {m[12], m[13], m[14]}; }
 };

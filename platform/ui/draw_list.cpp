@@ -8,11 +8,12 @@
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/input_field.h"
+#include "platform/ui/rect_mask.h"
 
 namespace ds {
 namespace {
 
-enum Kind : uint8_t { kNone = 0, kCanvas = 1, kGroup = 2, kGraphic = 4, kInputField = 8, kKnown = 128 };
+enum Kind : uint8_t { kNone = 0, kCanvas = 1, kGroup = 2, kGraphic = 4, kInputField = 8, kMask = 16, kKnown = 128 };
 
 struct FieldEntry {
   InputField* field;
@@ -40,6 +41,7 @@ uint8_t Classify(const Component* c) {
   if (dynamic_cast<const CanvasGroup*>(c)) k |= kGroup;
   if (dynamic_cast<const Graphic*>(c)) k |= kGraphic;
   if (dynamic_cast<const InputField*>(c)) k |= kInputField;
+  if (dynamic_cast<const RectMask*>(c)) k |= kMask;
   return k;
 }
 
@@ -59,7 +61,15 @@ struct Walk {
   float alpha = 1;
   bool blocks = true;
   bool inCanvas = false;
+  bool clipped = false;
+  Rect clip;
 };
+
+Rect Overlap(const Rect& a, const Rect& b) {
+  const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+  const float x1 = std::min(a.x + a.width, b.x + b.width), y1 = std::min(a.y + a.height, b.y + b.height);
+  return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
 
 void Visit(const Object* o, Walk w) {
   if (!o->activeSelf() || o->IsDestroyed()) return;
@@ -82,6 +92,11 @@ void Visit(const Object* o, Walk w) {
       w.alpha *= std::clamp(g->alpha, 0.0f, 1.0f);
       w.blocks = w.blocks && g->blocksRaycasts;
     }
+    if ((k & kMask) && c->enabled()) {
+      const Rect bounds = static_cast<const RectMask*>(c)->ScreenBounds();
+      w.clip = w.clipped ? Overlap(w.clip, bounds) : bounds;
+      w.clipped = true;
+    }
   }
   if (w.inCanvas && (here & (kGraphic | kInputField)) && o->rectTransform()) {
     for (const auto& up : comps) {
@@ -90,7 +105,7 @@ void Visit(const Object* o, Walk w) {
       const uint8_t k = KindOf(c);
       if (k & kGraphic) {
         auto* g = static_cast<Graphic*>(c);
-        s.items.push_back({g, w.alpha, w.alpha * g->color.a, w.layer, s.order++, w.blocks});
+        s.items.push_back({g, w.alpha, w.alpha * g->color.a, w.layer, s.order++, w.blocks, w.clipped, w.clip});
       }
       if (k & kInputField) s.fieldEntries.push_back({static_cast<InputField*>(c), w.layer, s.order++});
     }
@@ -104,6 +119,21 @@ bool ByLayerThenOrder(const T& a, const T& b) {
 }
 
 }  // namespace
+
+bool DrawItem::ShowsThroughClip() const {
+  if (!clipped) return true;
+  if (clip.width <= 0 || clip.height <= 0 || !graphic || !graphic->rectTransform()) return false;
+  Vector3 c[4];
+  graphic->rectTransform()->GetWorldCorners(c);
+  float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
+  for (const Vector3& p : c) {
+    x0 = std::min(x0, p.x);
+    x1 = std::max(x1, p.x);
+    y0 = std::min(y0, p.y);
+    y1 = std::max(y1, p.y);
+  }
+  return x1 > clip.x && x0 < clip.x + clip.width && y1 > clip.y && y0 < clip.y + clip.height;
+}
 
 void DrawList::Build() {
   State& s = S();

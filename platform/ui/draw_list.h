@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/core/transform.h"
+
 namespace ds {
 
 class Graphic;
@@ -20,6 +22,12 @@ struct DrawItem {
   int layer = 0;            // drawing layer (canvas sort order)
   uint32_t order = 0;       // tree order
   bool blocksRaycasts = true;  // no CanvasGroup above lets the pointer pass
+  bool clipped = false;        // a RectMask above: drawn and hit only inside `clip`
+  Rect clip;                   // screen pixels, origin bottom-left
+
+  bool InsideClip(Vector2 screen) const { return !clipped || clip.Contains(screen); }
+  // Whether any of the graphic's rect shows through the clip.
+  bool ShowsThroughClip() const;
 };
 
 class DrawList {

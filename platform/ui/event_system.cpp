@@ -52,7 +52,7 @@ bool IsWithin(const Object* o, const Object* ancestor) {
 }
 
 bool TakesHit(const DrawItem& d, Vector2 screen) {
-  return d.graphic->raycastTarget && d.blocksRaycasts && d.graphic->ContainsScreenPoint(screen);
+  return d.graphic->raycastTarget && d.blocksRaycasts && d.InsideClip(screen) && d.graphic->ContainsScreenPoint(screen);
 }
 
 bool IsEnter(std::string_view k) { return k == "Return" || k == "Enter" || k == "KeypadEnter"; }

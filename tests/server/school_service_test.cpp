@@ -3,12 +3,15 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "server/database.h"
 #include "server/form_fields.h"
 #include "server/password_hasher.h"
 #include "server/school_service.h"
+#include "server/sqlite_database.h"
+#include "server/test_postgres.h"
 
 namespace {
 
@@ -46,6 +49,10 @@ class SchoolServiceTest : public ::testing::Test {
     ASSERT_NE(mkdtemp(tmpl), nullptr);
     dir = tmpl;
     path = dir + "/school.db";
+    if (dstest::UsePostgres()) {
+      path = dstest::TestPostgres::Get().NewDatabase();
+      if (path.empty()) GTEST_SKIP() << "no PostgreSQL for the tests: " << dstest::TestPostgres::Get().Why();
+    }
     Reopen();
   }
   void TearDown() override {
@@ -101,7 +108,7 @@ TEST_F(SchoolServiceTest, LoginRepliesAForUnknownCForWrongPasswordElseNumberAndN
   }
   // The injection attempts changed nothing.
   EXPECT_EQ(service->Login(Form({{"username", "bob"}, {"pw", "bobs-password"}})).body, "S1002|Bob");
-  EXPECT_EQ(service->InsertRecord(RecordForm({"G01", "S1001", "0", "1", "2", ""}), "").status, 200);
+  EXPECT_EQ(service->InsertRecord(RecordForm({"G01", "S1001", "0", "1", "2", ""}), std::nullopt).status, 200);
 }
 
 TEST_F(SchoolServiceTest, InjectionTextIsStoredAndMatchedLiterally) {
@@ -109,8 +116,8 @@ TEST_F(SchoolServiceTest, InjectionTextIsStoredAndMatchedLiterally) {
   Add(odd, "S7", "O'Brien", "pw-7");
   EXPECT_EQ(service->Login(Form({{"username", odd.c_str()}, {"pw", "pw-7"}})).body, "S7|O'Brien");
   EXPECT_EQ(service->InsertRecord(RecordForm({"G02", "S7'--", "1", "0", "3", "0:1:T"}), "k'--").status, 200);
-  ASSERT_EQ(db->Records().size(), 1u);
-  EXPECT_EQ(db->Records()[0].studentId, "S7'--");
+  ASSERT_EQ(db->Records()->size(), 1u);
+  EXPECT_EQ((*db->Records())[0].studentId, "S7'--");
 }
 
 TEST_F(SchoolServiceTest, PasswordsAreStoredOnlyAsSaltedSlowHashes) {
@@ -121,6 +128,7 @@ TEST_F(SchoolServiceTest, PasswordsAreStoredOnlyAsSaltedSlowHashes) {
   ASSERT_TRUE(amy && twin);
   EXPECT_EQ(amy->passwordHash.rfind("$argon2id$", 0), 0u) << amy->passwordHash;
   EXPECT_NE(amy->passwordHash, twin->passwordHash) << "same password, same hash: no salt";
+  if (dstest::UsePostgres()) return;  // the SQLite file's bytes only
   db.reset();  // everything on disk
   for (const char* suffix : {"", "-wal"}) {
     const std::string bytes = ReadFile(path + suffix);
@@ -135,13 +143,15 @@ TEST_F(SchoolServiceTest, RecordsAreStoredAsReceivedAndListedOldestFirst) {
       {"G16", "S1", "1", "4", "61", "0:3:T|1:1:T|2:0:F|3:2:T"},
   };
   for (const auto& r : sent) {
-    const Reply reply = service->InsertRecord(RecordForm(r), "");
+    const Reply reply = service->InsertRecord(RecordForm(r), std::nullopt);
     EXPECT_EQ(reply.status, 200) << reply.body;
   }
   Reopen();  // acknowledged means committed
-  EXPECT_EQ(db->Records(), sent);
-  EXPECT_EQ(db->Records()[1].Line(), "G01,,1,0,3.2,");
-  EXPECT_EQ(db->JournalMode(), "wal");
+  EXPECT_EQ(*db->Records(), sent);
+  EXPECT_EQ((*db->Records())[1].Line(), "G01,,1,0,3.2,");
+  if (!dstest::UsePostgres()) {
+    EXPECT_EQ(static_cast<SqliteDatabase&>(*db).JournalMode(), "wal");
+  }
 }
 
 TEST_F(SchoolServiceTest, AnIdempotencyKeyStoresARecordOnce) {
@@ -154,39 +164,73 @@ TEST_F(SchoolServiceTest, AnIdempotencyKeyStoresARecordOnce) {
   const Reply clash = service->InsertRecord(RecordForm(b), "key-a");
   EXPECT_EQ(clash.status, 409);
   // Without a key, every post stores, even an identical one.
-  EXPECT_EQ(service->InsertRecord(RecordForm(a), "").status, 200);
-  EXPECT_EQ(service->InsertRecord(RecordForm(a), "").status, 200);
-  EXPECT_EQ(db->Records(), (std::vector<Record>{a, b, a, a}));
+  EXPECT_EQ(service->InsertRecord(RecordForm(a), std::nullopt).status, 200);
+  EXPECT_EQ(service->InsertRecord(RecordForm(a), std::nullopt).status, 200);
+  EXPECT_EQ(*db->Records(), (std::vector<Record>{a, b, a, a}));
 }
 
 TEST_F(SchoolServiceTest, RecordFormErrorsAreClearAndStoreNothing) {
   struct Case {
     const char* what;
     FormFields form;
-    std::string key;
+    std::optional<std::string> key;
     int status;
     const char* bodyHas;
   };
+  auto withData = [](const char* data) { return RecordForm({"G01", "S1", "0", "1", "2", data}); };
   const Case cases[] = {
-      {"no fields", Form({}), "", 400, "missing field(s): gameId, studentId, level, score, time, data"},
+      {"no fields", Form({}), std::nullopt, 400, "missing field(s): gameId, studentId, level, score, time, data"},
       {"two missing",
        Form({{"gameId", "G01"}, {"studentId", "S1"}, {"level", "0"}, {"score", "1"}}),
-       "", 400, "missing field(s): time, data"},
-      {"comma in data",
-       Form({{"gameId", "G01"}, {"studentId", "S1"}, {"level", "0"}, {"score", "1"}, {"time", "2"}, {"data", "a,b"}}),
-       "", 400, "'data' holds a comma"},
+       std::nullopt, 400, "missing field(s): time, data"},
+      {"comma in data", withData("a,b"), std::nullopt, 400, "'data' holds a comma"},
       {"line break in studentId",
        Form({{"gameId", "G01"}, {"studentId", "S1\nG99"}, {"level", "0"}, {"score", "1"}, {"time", "2"}, {"data", ""}}),
-       "", 400, "'studentId'"},
-      {"key with a space", RecordForm({"G01", "S1", "0", "1", "2", ""}), "a b", 400, "Idempotency-Key"},
-      {"key too long", RecordForm({"G01", "S1", "0", "1", "2", ""}), std::string(201, 'k'), 400, "Idempotency-Key"},
+       std::nullopt, 400, "'studentId'"},
+      // Readers of the listing break lines at these too.
+      {"U+2028 in data", withData("0:1:T\u2028G99"), std::nullopt, 400, "'data'"},
+      {"U+2029 in data", withData("0:1:T\u2029"), std::nullopt, 400, "'data'"},
+      {"U+0085 in data", withData("0:1:T\u0085"), std::nullopt, 400, "'data'"},
+      {"invalid UTF-8 in data", withData("0:1:\xff"), std::nullopt, 400, "invalid UTF-8"},
+      {"cut UTF-8 sequence", withData("\xe9\x99"), std::nullopt, 400, "'data'"},
+      {"UTF-16 surrogate", withData("\xed\xa0\x80"), std::nullopt, 400, "'data'"},
+      {"overlong encoding", RecordForm({"G01", "\xc0\xaf", "0", "1", "2", ""}), std::nullopt, 400, "'studentId'"},
+      {"key with a space", withData(""), "a b", 400, "Idempotency-Key"},
+      {"key too long", withData(""), std::string(201, 'k'), 400, "Idempotency-Key"},
+      // Sent but empty is not "no key": stored keyless, a retry would double it.
+      {"empty key", withData(""), "", 400, "Idempotency-Key"},
   };
   for (const auto& c : cases) {
     const Reply r = service->InsertRecord(c.form, c.key);
     EXPECT_EQ(r.status, c.status) << c.what;
     EXPECT_NE(r.body.find(c.bodyHas), std::string::npos) << c.what << ": " << r.body;
   }
-  EXPECT_TRUE(db->Records().empty());
+  EXPECT_TRUE(db->Records()->empty());
+  // Readable text in any script is fine.
+  EXPECT_EQ(service->InsertRecord(withData("刷牙:1:T|😀"), std::nullopt).status, 200);
+}
+
+TEST_F(SchoolServiceTest, ADamagedStoreIsReportedNeverListedInPart) {
+  if (dstest::UsePostgres()) GTEST_SKIP() << "damages the bytes of an SQLite file";
+  for (int i = 0; i < 200; ++i)
+    ASSERT_EQ(service->InsertRecord(RecordForm({"G10", "S" + std::to_string(i), "0", "1", "2",
+                                                std::string(3000, 'd')}), std::nullopt).status, 200);
+  EXPECT_TRUE(db->Check().empty());
+  db.reset();  // checkpointed into the main file
+  service.reset();
+  {
+    // Page 20 of the file is deep inside the records table.
+    std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(4096 * 19);
+    const std::string junk(4096, '\x5a');
+    f.write(junk.data(), static_cast<std::streamsize>(junk.size()));
+  }
+  std::string error;
+  db = Database::Open(path, Database::Mode::MustExist, &error);
+  ASSERT_TRUE(db) << error;
+  EXPECT_FALSE(db->Records()) << "a partial list";
+  EXPECT_FALSE(db->LastError().empty());
+  EXPECT_FALSE(db->Check().empty());
 }
 
 TEST(FormFieldsTest, DecodesUrlEncodedBodies) {

@@ -1,5 +1,6 @@
 #pragma once
-// A temporary folder with a database path, the real dailysteps-server
+// A temporary folder with a database path (or, with DS_TEST_STORE=postgresql,
+// a fresh PostgreSQL database), the real dailysteps-server
 // started on 127.0.0.1 with an ephemeral port, and the app's HTTP client to
 // talk to it (driven by stepping the world, as in the app).
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include "platform/core/engine.h"
 #include "platform/net/http.h"
 #include "support/child_process.h"
+#include "server/test_postgres.h"
 #include "support/world_fixture.h"
 
 namespace dstest {
@@ -23,11 +25,16 @@ class ServerTest : public WorldTest {
     ASSERT_NE(mkdtemp(tmpl), nullptr);
     dir = tmpl;
     db = dir + "/school.db";
+    if (UsePostgres()) {
+      db = TestPostgres::Get().NewDatabase();
+      if (db.empty()) GTEST_SKIP() << "no PostgreSQL for the tests: " << TestPostgres::Get().Why();
+    }
   }
   void TearDown() override {
     ds::Http::Reset();
     server.reset();
-    std::filesystem::remove_all(dir);
+    std::error_code ec;  // a process that just ended may still be letting go of a file
+    std::filesystem::remove_all(dir, ec);
     WorldTest::TearDown();
   }
 
@@ -40,7 +47,7 @@ class ServerTest : public WorldTest {
     args.insert(args.begin(), DS_SERVER_EXE);
     ChildProcess p;
     if (!p.Start(args, dir, input, env)) return {-2, "", "could not start"};
-    const int code = p.Wait();
+    const int code = p.Wait(120);  // a password hash on a loaded machine takes a while
     return {code, p.Out(), p.Err()};
   }
   void AddStudent(const std::string& user, const std::string& id, const std::string& name, const std::string& pw) {
@@ -55,7 +62,7 @@ class ServerTest : public WorldTest {
     args.insert(args.end(), extra.begin(), extra.end());
     server = std::make_unique<ChildProcess>();
     ASSERT_TRUE(server->Start(args, dir, "", env));
-    const std::string line = server->WaitForLine("listening on http://");
+    const std::string line = server->WaitForLine("listening on http://", 60);
     ASSERT_FALSE(line.empty()) << "no address printed; stderr: " << server->Err();
     base = line.substr(std::string("listening on ").size());
   }
@@ -64,7 +71,7 @@ class ServerTest : public WorldTest {
   int StopServer() {
     ds::Http::Reset();  // no idle connection keeps a worker busy
     server->Signal(SIGTERM);
-    return server->Wait(10);
+    return server->Wait(30);
   }
 
   // Steps frames until the request is done (bounded in wall time).
@@ -87,6 +94,7 @@ class ServerTest : public WorldTest {
     return r->Text();
   }
   static ds::Http::Fields RecordFields(const std::string& line);  // the app's six pieces
+  int Port() const { return std::stoi(base.substr(base.rfind(':') + 1)); }
 
   std::string dir, db, base;
   std::unique_ptr<ChildProcess> server;

@@ -187,6 +187,10 @@ TEST_F(ServerTest, CommandLineMistakesAreRefused) {
       {"serve without --db", {"serve", "--port", "0"}, "", 2, "--db"},
       {"bad port", {"serve", "--db", db, "--port", "70000"}, "", 2, "--port"},
       {"unknown option", {"records", "--db", db, "--verbose", "1"}, "", 2, "--verbose"},
+      // Its account and password are known to everyone.
+      {"demo on every address", {"demo", "--db", db, "--bind", "0.0.0.0", "--port", "0"}, "", 2, "loopback"},
+      {"check of no database", {"check", "--db", missing}, "", 1, "no database"},
+      {"bad time limit", {"serve", "--db", db, "--request-seconds", "0"}, "", 2, "--request-seconds"},
   };
   for (const auto& c : cases) {
     const auto r = Tool(c.args, c.input);
@@ -198,6 +202,30 @@ TEST_F(ServerTest, CommandLineMistakesAreRefused) {
   StartServer();
   EXPECT_EQ(Login("amy", kAmyPassword), "S1001|陳小美");
   EXPECT_EQ(Login("b", "pw"), "A");
+}
+
+TEST_F(ServerTest, ADamagedDatabaseIsReportedNotListedInPart) {
+  if (dstest::UsePostgres()) GTEST_SKIP() << "damages the bytes of an SQLite file";
+  StartServer();
+  for (int i = 0; i < 200; ++i)
+    ASSERT_EQ(Post("/Testing/Insert_Record.php", RecordFields("G10,S" + std::to_string(i) + ",0,1,2," +
+                                                              std::string(3000, 'd')))->Status(), 200);
+  ASSERT_EQ(StopServer(), 0);
+  const auto sound = Tool({"check", "--db", db});
+  EXPECT_EQ(sound.code, 0) << sound.err;
+  EXPECT_EQ(sound.out, "ok\n");
+  {
+    std::fstream f(db, std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(4096 * 19);  // inside the records
+    f << std::string(4096, 'Z');
+  }
+  const auto listed = Tool({"records", "--db", db});
+  EXPECT_EQ(listed.code, 1);
+  EXPECT_EQ(listed.out, "") << "a partial list";
+  EXPECT_NE(listed.err.find("could not read the records"), std::string::npos) << listed.err;
+  const auto checked = Tool({"check", "--db", db});
+  EXPECT_EQ(checked.code, 1);
+  EXPECT_NE(checked.err.find("is damaged"), std::string::npos) << checked.err;
 }
 
 }  // namespace

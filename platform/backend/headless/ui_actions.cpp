@@ -60,7 +60,7 @@ bool LabelOf(const Object* o, std::string& shown) {
 bool SomeVisibleLabelContains(const std::string& text) {
   for (const auto& item : Ui::GraphicsInDrawOrder()) {
     const auto* t = dynamic_cast<const Text*>(item.graphic);
-    if (t && item.alpha > 0 && Ui::VisibleText(t).find(text) != std::string::npos) return true;
+    if (t && item.alpha > 0 && item.ShowsThroughClip() && Ui::VisibleText(t).find(text) != std::string::npos) return true;
   }
   return false;
 }

@@ -80,13 +80,29 @@ void Painter::Draw() {
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
+  bool clipping = false;
   for (const DrawItem& item : Ui::GraphicsInDrawOrder()) {
     if (item.alpha <= 0.5f / 255 || !item.graphic) continue;
+    if (item.clipped) {
+      if (!item.ShowsThroughClip()) continue;
+      // Whole pixels that the clip covers at least half of; y turned down.
+      const int x0 = static_cast<int>(std::lround(item.clip.x));
+      const int x1 = static_cast<int>(std::lround(item.clip.x + item.clip.width));
+      const int top = Screen::height - static_cast<int>(std::lround(item.clip.y + item.clip.height));
+      const int bottom = Screen::height - static_cast<int>(std::lround(item.clip.y));
+      const SDL_Rect r{x0, top, x1 - x0, bottom - top};
+      SDL_RenderSetClipRect(renderer_, &r);
+      clipping = true;
+    } else if (clipping) {
+      SDL_RenderSetClipRect(renderer_, nullptr);
+      clipping = false;
+    }
     if (const auto* image = dynamic_cast<const Image*>(item.graphic)) DrawImage(*image, item.alpha);
     else if (const auto* text = dynamic_cast<const Text*>(item.graphic)) DrawText(*text, item.alpha);
     else continue;
     ++stats_.drawn;
   }
+  if (clipping) SDL_RenderSetClipRect(renderer_, nullptr);
   stats_.textRenders = texts_.misses() - misses;
   stats_.pictureLoads = pictures_.loads() - loads;
 }

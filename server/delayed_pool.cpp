@@ -1,0 +1,56 @@
+#include "server/delayed_pool.h"
+
+namespace dsserver {
+
+DelayedPool::DelayedPool(int workers, size_t maxPending) : maxPending_(maxPending) {
+  for (int i = 0; i < workers; ++i) workers_.emplace_back([this] { Work(); });
+}
+
+DelayedPool::~DelayedPool() { Close(); }
+
+bool DelayedPool::Submit(std::chrono::milliseconds delay, Job job) {
+  {
+    std::lock_guard lock(mu_);
+    if (closed_ || pending_.size() >= maxPending_) return false;
+    pending_.emplace(Clock::now() + delay, std::move(job));
+  }
+  cv_.notify_all();  // a sooner job may change every worker's wait
+  return true;
+}
+
+void DelayedPool::Work() {
+  std::unique_lock lock(mu_);
+  while (true) {
+    if (closed_) return;
+    if (pending_.empty()) {
+      cv_.wait(lock);
+      continue;
+    }
+    const auto due = pending_.begin()->first;
+    if (Clock::now() < due) {
+      cv_.wait_until(lock, due);
+      continue;
+    }
+    Job job = std::move(pending_.begin()->second);
+    pending_.erase(pending_.begin());
+    lock.unlock();
+    job(false);
+    lock.lock();
+  }
+}
+
+void DelayedPool::Close() {
+  std::multimap<Clock::time_point, Job> left;
+  {
+    std::lock_guard lock(mu_);
+    if (closed_ && workers_.empty()) return;
+    closed_ = true;
+    left.swap(pending_);
+  }
+  cv_.notify_all();
+  for (auto& [due, job] : left) job(true);
+  for (auto& t : workers_) t.join();
+  workers_.clear();
+}
+
+}  // namespace dsserver

@@ -1,0 +1,271 @@
+#include "server/teacher_site.h"
+
+#include <charconv>
+#include <map>
+#include <set>
+
+#include "server/game_catalogue.h"
+#include "server/html.h"
+#include "server/password_hasher.h"
+#include "server/stars_chart.h"
+
+namespace dsserver {
+namespace {
+
+using html::Escape;
+
+const char* const kStyle = R"css(
+:root { color-scheme: light; --ink: #1f2933; --soft: #52606d; --line: #d9e2ec; --accent: #1b6ca8; --bad: #b42318; }
+* { box-sizing: border-box; }
+body { margin: 0; font-family: "Noto Sans CJK TC", "Noto Sans TC", sans-serif; font-size: 18px; color: var(--ink);
+       background: #f5f7fa; line-height: 1.5; }
+header { background: var(--accent); color: #fff; padding: 12px 24px; display: flex; align-items: center; gap: 24px;
+         flex-wrap: wrap; }
+header h1 { font-size: 22px; margin: 0; flex: 1; }
+header a, header button { color: #fff; font: inherit; }
+header form { margin: 0; }
+header button { background: none; border: 1px solid #fff; border-radius: 6px; padding: 2px 12px; cursor: pointer; }
+main { padding: 16px 24px 48px; max-width: 1200px; }
+h2 { font-size: 24px; margin: 8px 0 16px; }
+table { border-collapse: collapse; background: #fff; width: 100%; }
+th, td { border: 1px solid var(--line); padding: 8px 12px; text-align: left; vertical-align: top; }
+th { background: #eef2f7; }
+td.num { text-align: right; font-variant-numeric: tabular-nums; }
+ul.detail { margin: 0; padding-left: 20px; }
+ul.detail li.summary { list-style: none; margin-left: -20px; font-weight: bold; }
+.note { color: var(--soft); }
+.error { color: var(--bad); font-weight: bold; }
+.stars { color: #d4a106; letter-spacing: 2px; }
+svg.chart { background: #fff; border: 1px solid var(--line); width: 100%; max-width: 860px; height: auto; }
+svg.chart .axis line { stroke: var(--line); }
+svg.chart text { font-size: 13px; fill: #334; }
+main.login { max-width: 420px; margin: 64px auto; background: #fff; padding: 24px 32px; border-radius: 12px;
+             border: 1px solid var(--line); }
+main.login label { display: block; margin: 12px 0; }
+main.login input { display: block; width: 100%; font: inherit; padding: 8px; margin-top: 4px; }
+main.login button { font: inherit; padding: 8px 24px; background: var(--accent); color: #fff; border: 0;
+                    border-radius: 6px; cursor: pointer; }
+)css";
+
+Reply Html(int status, std::string body, std::string outcome) {
+  Reply r{status, std::move(body), std::move(outcome), "text/html; charset=utf-8", {}};
+  return r;
+}
+
+Reply Redirect(const std::string& to, std::string outcome) {
+  Reply r{303, "", std::move(outcome), "text/html; charset=utf-8", {{"Location", to}}};
+  return r;
+}
+
+std::string Document(const std::string& title, const std::string& body) {
+  return "<!doctype html>\n<html lang=\"zh-Hant\"><head><meta charset=\"utf-8\">"
+         "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\"><title>" +
+         Escape(title) + "</title><link rel=\"stylesheet\" href=\"/teacher/style.css\"></head><body>" + body +
+         "</body></html>\n";
+}
+
+std::string Page(const TeacherSessions::Session& who, const std::string& title, const std::string& main) {
+  return Document(title + "｜學生學習紀錄",
+                  "<header><h1>學生學習紀錄</h1><nav><a href=\"/teacher/\">班級名單</a>　"
+                  "<a href=\"/teacher/doubtful\">有問題的紀錄</a>　<a href=\"/teacher/records.csv\">匯出 CSV</a></nav>"
+                  "<span>" + Escape(who.name) + " 老師</span>"
+                  "<form method=\"post\" action=\"/teacher/logout\"><button>登出</button></form></header><main>" +
+                      main + "</main>");
+}
+
+std::string LoginPage(bool failed) {
+  return Document("教師登入｜學生學習紀錄",
+                  std::string("<main class=\"login\"><h1>教師登入</h1>") +
+                      (failed ? "<p class=\"error\" role=\"alert\">登入名稱或密碼錯誤</p>" : "") +
+                      "<form method=\"post\" action=\"/teacher/login\">"
+                      "<label>登入名稱<input name=\"username\" autocomplete=\"username\" required autofocus></label>"
+                      "<label>密碼<input type=\"password\" name=\"password\" autocomplete=\"current-password\" "
+                      "required></label><button>登入</button></form></main>");
+}
+
+Reply Unreadable(const TeacherSessions::Session& who, Database& db) {
+  return Html(503,
+              Page(who, "無法讀取",
+                   "<h2>無法讀取紀錄</h2><p class=\"error\">資料庫讀取失敗，請通知管理員。</p><p class=\"note\">" +
+                       Escape(html::Shown(db.LastError())) + "</p>"),
+              "database unreadable");
+}
+
+std::string Stars(const std::string& score) {
+  int n = 0;
+  auto [p, ec] = std::from_chars(score.data(), score.data() + score.size(), n);
+  if (ec != std::errc() || p != score.data() + score.size() || n < 0 || n > 10) return Escape(score);
+  std::string marks;
+  for (int i = 0; i < n; ++i) marks += "★";
+  return "<span class=\"stars\" aria-hidden=\"true\">" + marks + "</span> " + std::to_string(n);
+}
+
+// A spreadsheet runs a cell that starts like a formula: such a cell gets a
+// leading "'" so it is shown as text.
+std::string CsvCell(const std::string& v) {
+  const bool formula = !v.empty() && (v[0] == '=' || v[0] == '+' || v[0] == '-' || v[0] == '@');
+  const std::string shown = formula ? "'" + v : v;
+  if (!formula && shown.find('"') == std::string::npos) return shown;
+  std::string out = "\"";
+  for (char c : shown) out += c == '"' ? std::string("\"\"") : std::string(1, c);
+  return out + "\"";
+}
+
+}  // namespace
+
+bool TeacherSite::Serves(const std::string& path) {
+  return path == kRoot || path.rfind(std::string(kRoot) + "/", 0) == 0;
+}
+
+std::chrono::milliseconds TeacherSite::Delay(const TeacherRequest& req) {
+  if (req.method != "POST" || req.path != "/teacher/login") return std::chrono::milliseconds(0);
+  const std::string* user = req.form.Find("username");
+  return throttle_.Attempt(user ? *user : "", req.address);
+}
+
+Reply TeacherSite::Handle(const TeacherRequest& req) {
+  if (req.path == "/teacher/style.css") return {200, kStyle, "style", "text/css; charset=utf-8", {}};
+  if (req.path == "/teacher/login") {
+    if (req.method == "POST") return Login(req);
+    return Html(200, LoginPage(false), "login page");
+  }
+  const auto who = req.session.empty() ? std::nullopt : sessions_.Find(req.session);
+  if (req.path == "/teacher/logout" && req.method == "POST") {
+    if (who) sessions_.End(req.session);
+    Reply r = Redirect("/teacher/login", "logged out");
+    r.headers.emplace_back("Set-Cookie", std::string(kCookie) + "=; Path=/teacher; HttpOnly; SameSite=Strict; Max-Age=0");
+    return r;
+  }
+  if (!who) return Redirect("/teacher/login", "no session");
+  if (req.method != "GET" && req.method != "HEAD")
+    return Html(405, Page(*who, "不支援", "<h2>不支援這個操作</h2>"), "method not allowed");
+  if (req.path == "/teacher" || req.path == "/teacher/") return ClassList(*who);
+  if (req.path == "/teacher/student") return Student(*who, req.studentId);
+  if (req.path == "/teacher/doubtful") return Doubtful(*who);
+  if (req.path == "/teacher/records.csv") return Csv();
+  return Html(404, Page(*who, "找不到", "<h2>找不到這一頁</h2><p><a href=\"/teacher/\">返回班級名單</a></p>"),
+              "no such page");
+}
+
+Reply TeacherSite::Login(const TeacherRequest& req) {
+  const std::string* user = req.form.Find("username");
+  const std::string* pw = req.form.Find("password");
+  const std::string username = user ? *user : "";
+  const auto teacher = db_.FindTeacher(username);
+  if (!teacher || !PasswordHasher::Verify(teacher->passwordHash, pw ? *pw : "")) {
+    throttle_.Failed(req.address);
+    return Html(200, LoginPage(true), "teacher login refused");
+  }
+  throttle_.Succeeded(username);
+  const std::string token = sessions_.Create(teacher->username, teacher->name);
+  Reply r = Redirect("/teacher/", "teacher logged in");
+  r.headers.emplace_back("Set-Cookie", std::string(kCookie) + "=" + token +
+                                           "; Path=/teacher; HttpOnly; SameSite=Strict; Max-Age=" +
+                                           std::to_string(std::chrono::seconds(TeacherSessions::kLifetime).count()));
+  return r;
+}
+
+Reply TeacherSite::ClassList(const TeacherSessions::Session& who) {
+  const auto list = db_.ClassList();
+  if (!list) return Unreadable(who, db_);
+  std::string rows;
+  for (const auto& a : *list) {
+    const std::string link = "/teacher/student?id=" + html::UrlEncode(a.student.studentId);
+    rows += "<tr><td>" + Escape(a.student.studentId) + "</td><td><a href=\"" + Escape(link) + "\">" +
+            Escape(a.student.name) + "</a></td><td>" + Escape(a.student.username) + "</td><td class=\"num\">" +
+            std::to_string(a.records) + "</td><td>" +
+            (a.lastActivity.empty() ? "<span class=\"note\">未有紀錄</span>" : Escape(html::LocalTime(a.lastActivity))) +
+            "</td></tr>";
+  }
+  if (rows.empty()) rows = "<tr><td colspan=\"5\" class=\"note\">未有學生帳戶。</td></tr>";
+  return Html(200,
+              Page(who, "班級名單",
+                   "<h2>班級名單</h2><table><thead><tr><th>學生編號</th><th>姓名</th><th>登入名稱</th>"
+                   "<th>紀錄數目</th><th>最後活動</th></tr></thead><tbody>" +
+                       rows + "</tbody></table>"),
+              "class list");
+}
+
+Reply TeacherSite::Student(const TeacherSessions::Session& who, const std::string& studentId) {
+  const auto list = db_.ClassList();
+  const auto records = db_.RecordsOf(studentId);
+  if (!list || !records) return Unreadable(who, db_);
+  std::string name;
+  for (const auto& a : *list)
+    if (a.student.studentId == studentId) name = a.student.name;
+  if (name.empty() && records->empty())
+    return Html(404, Page(who, "找不到學生", "<h2>找不到這位學生</h2><p><a href=\"/teacher/\">返回班級名單</a></p>"),
+                "no such student");
+  const std::string title = (name.empty() ? std::string("（沒有帳戶）") : name) + "（" + studentId + "）";
+  std::string rows;
+  for (auto it = records->rbegin(); it != records->rend(); ++it) {  // newest first
+    const Record& r = it->record;
+    std::string detail;
+    const auto lines = GameCatalogue::Explain(r.gameId, r.data);
+    const bool summary = lines.size() > 1 && r.gameId.size() == 3 && r.gameId[1] == '0';
+    for (size_t i = 0; i < lines.size(); ++i)
+      detail += std::string(i == 0 && summary ? "<li class=\"summary\">" : "<li>") + Escape(html::Shown(lines[i], 400)) + "</li>";
+    rows += "<tr><td>" + Escape(html::LocalTime(it->receivedAt)) + "</td><td>" + Escape(GameCatalogue::Name(r.gameId)) +
+            "</td><td>" + Escape(GameCatalogue::Level(r.gameId, r.level)) + "</td><td>" + Stars(r.score) +
+            "</td><td class=\"num\">" + Escape(r.time) + "</td><td><ul class=\"detail\">" + detail + "</ul></td></tr>";
+  }
+  const std::string chart = StarsChart::Svg(*records);
+  std::string main = "<h2>" + Escape(title) + "</h2>";
+  if (records->empty()) {
+    main += "<p class=\"note\">這位學生未有遊戲紀錄。</p>";
+  } else {
+    main += "<h3>星數變化</h3>" + chart +
+            "<h3>玩過的遊戲</h3><table><thead><tr><th>日期</th><th>遊戲</th><th>程度</th><th>星數</th>"
+            "<th>時間（秒）</th><th>答案細節</th></tr></thead><tbody>" +
+            rows + "</tbody></table>";
+  }
+  return Html(200, Page(who, title, main), "student page");
+}
+
+Reply TeacherSite::Doubtful(const TeacherSessions::Session& who) {
+  const auto list = db_.ClassList();
+  const auto records = db_.StoredRecords();
+  if (!list || !records) return Unreadable(who, db_);
+  std::set<std::string> known;
+  for (const auto& a : *list) known.insert(a.student.studentId);
+  std::string doubtful;
+  for (const auto& s : *records) {
+    const auto doubts = GameCatalogue::Doubts(s.record, known.count(s.record.studentId) != 0);
+    if (doubts.empty()) continue;
+    std::string why;
+    for (const auto& d : doubts) why += (why.empty() ? "" : "；") + d;
+    doubtful += "<tr><td>" + Escape(html::LocalTime(s.receivedAt)) + "</td><td><code>" +
+                Escape(html::Shown(s.record.Line(), 200)) + "</code></td><td>" + Escape(why) + "</td></tr>";
+  }
+  if (doubtful.empty()) doubtful = "<tr><td colspan=\"3\" class=\"note\">沒有可疑的紀錄。</td></tr>";
+  std::string refused;
+  for (const auto& p : service_.RefusedPosts())
+    refused += "<tr><td>" + Escape(html::LocalTime(p.when)) + "</td><td><code>" + Escape(p.fields) + "</code></td><td>" +
+               Escape(p.reason) + "</td></tr>";
+  if (refused.empty()) refused = "<tr><td colspan=\"3\" class=\"note\">沒有被拒絕的紀錄。</td></tr>";
+  return Html(200,
+              Page(who, "有問題的紀錄",
+                   "<h2>可疑的紀錄</h2><p class=\"note\">已儲存，但內容看來不對。</p><table><thead><tr><th>收到時間</th>"
+                   "<th>紀錄</th><th>原因</th></tr></thead><tbody>" +
+                       doubtful +
+                       "</tbody></table><h2>被拒絕的紀錄</h2><p class=\"note\">沒有儲存；只列出伺服器這次啟動以來最近的 " +
+                       std::to_string(SchoolService::kRefusedKept) +
+                       " 個。</p><table><thead><tr><th>收到時間</th><th>送來的欄位</th><th>原因</th></tr></thead><tbody>" +
+                       refused + "</tbody></table>"),
+              "doubtful records");
+}
+
+Reply TeacherSite::Csv() {
+  const auto records = db_.Records();
+  if (!records) return {503, "the records could not be read\n", "database unreadable", "", {}};
+  std::string csv = "gameId,studentId,level,score,time,data\r\n";
+  for (const auto& r : *records) {
+    const std::string* values[6] = {&r.gameId, &r.studentId, &r.level, &r.score, &r.time, &r.data};
+    for (int i = 0; i < 6; ++i) csv += (i ? "," : "") + CsvCell(*values[i]);
+    csv += "\r\n";
+  }
+  return {200, csv, "csv export", "text/csv; charset=utf-8",
+          {{"Content-Disposition", "attachment; filename=\"records.csv\""}}};
+}
+
+}  // namespace dsserver

@@ -1,0 +1,241 @@
+// The server under bad clients: slow, idle, too many, too fast with
+// passwords. The time bounds here are far above a sound server's answer
+// and far below what the faults they guard against took.
+#include <gtest/gtest.h>
+
+#include <future>
+#include <memory>
+
+#include "server/raw_connection.h"
+#include "server/server_fixture.h"
+
+namespace {
+
+using dstest::RawConnection;
+using dstest::ServerTest;
+using Clock = std::chrono::steady_clock;
+
+double SecondsSince(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
+
+const std::string kRecordBody = "gameId=G01&studentId=S1&level=0&score=1&time=2&data=0%3A1%3AT";
+
+// One record posted on a fresh connection; its status, or 0.
+int PostRecord(int port, const std::string& headers = "", const std::string& body = kRecordBody) {
+  RawConnection c(port);
+  if (!c.Send(RawConnection::Post("/Testing/Insert_Record.php", body, headers))) return 0;
+  const auto r = c.Read(10);
+  return r ? r->status : 0;
+}
+
+TEST_F(ServerTest, SlowAndIdleClientsDoNotHoldUpOthers) {
+  StartServer();
+  const int port = Port();
+  std::vector<std::unique_ptr<RawConnection>> idle, keptAlive, slow;
+  for (int i = 0; i < 200; ++i) idle.push_back(std::make_unique<RawConnection>(port));  // never send
+  for (int i = 0; i < 20; ++i) {  // one request, then silent on a kept-alive connection
+    keptAlive.push_back(std::make_unique<RawConnection>(port));
+    keptAlive.back()->Send(RawConnection::Post("/Testing/Insert_Record.php", kRecordBody));
+    ASSERT_TRUE(keptAlive.back()->Read()) << i;
+  }
+  for (int i = 0; i < 20; ++i) slow.push_back(std::make_unique<RawConnection>(port, "127.0.0.2"));
+  const std::string request = RawConnection::Post("/Testing/Insert_Record.php", kRecordBody);
+  size_t sent = 0;
+  auto trickle = [&] {  // one byte each for every slow client
+    for (auto& s : slow) s->Send(request.substr(sent, 1));
+    ++sent;
+  };
+  trickle();
+  for (int round = 0; round < 3; ++round) {
+    trickle();
+    const auto t = Clock::now();
+    EXPECT_EQ(PostRecord(port), 200);
+    EXPECT_LT(SecondsSince(t), 5.0) << "a post behind idle and slow connections, round " << round;
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  }
+  // The kept-alive ones are still served.
+  keptAlive[0]->Send(request);
+  const auto again = keptAlive[0]->Read();
+  ASSERT_TRUE(again);
+  EXPECT_EQ(again->status, 200);
+  EXPECT_EQ(Tool({"records", "--db", db}).out.size(), (20 + 3 + 1) * std::string("G01,S1,0,1,2,0:1:T\n").size());
+}
+
+TEST_F(ServerTest, ARequestMustArriveWholeWithinTheTimeLimit) {
+  StartServer("serve", {"--request-seconds", "1"});
+  const int port = Port();
+  RawConnection trickling(port), silent(port);
+  const std::string request = RawConnection::Post("/Testing/Insert_Record.php", kRecordBody);
+  const auto t = Clock::now();
+  bool cut = false;
+  for (size_t i = 0; i < request.size() && SecondsSince(t) < 5; ++i) {
+    trickling.Send(request.substr(i, 1));  // a byte every 100 ms: never idle for the library
+    if (trickling.ClosedByServer(0.1)) {
+      cut = true;
+      break;
+    }
+  }
+  EXPECT_TRUE(cut) << "a request trickling in for " << SecondsSince(t) << " s was never cut";
+  EXPECT_TRUE(silent.ClosedByServer(3)) << "a connection that never sends is closed too";
+  EXPECT_EQ(PostRecord(port), 200);  // a whole request in time is served
+  EXPECT_EQ(Tool({"records", "--db", db}).out, "G01,S1,0,1,2,0:1:T\n");
+}
+
+TEST_F(ServerTest, ConnectionsPerAddressAreCapped) {
+  StartServer("serve", {"--max-per-address", "5"});
+  const int port = Port();
+  std::vector<std::unique_ptr<RawConnection>> held;
+  for (int i = 0; i < 5; ++i) held.push_back(std::make_unique<RawConnection>(port));
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));  // all five taken in
+  RawConnection sixth(port);
+  EXPECT_TRUE(sixth.ClosedByServer(3)) << "a sixth connection from one address";
+  // Another address is not shut out by the first one's connections.
+  RawConnection other(port, "127.0.0.2");
+  other.Send(RawConnection::Post("/Testing/Insert_Record.php", kRecordBody));
+  const auto r = other.Read();
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r->status, 200);
+}
+
+TEST_F(ServerTest, ConnectionsQueueWhileTheServerIsBusy) {
+  StartServer();
+  const int port = Port();
+  server->Signal(SIGSTOP);  // not accepting at all: the kernel's queue alone holds them
+  std::vector<int> fds;
+  for (int i = 0; i < 150; ++i) {
+    const int fd = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(static_cast<uint16_t>(port));
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    fds.push_back(fd);
+  }
+  // A handshake the queue has no room for is retried after a second or more.
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  int established = 0;
+  for (int fd : fds) {
+    pollfd p{fd, POLLOUT, 0};
+    int err = 0;
+    socklen_t len = sizeof err;
+    if (poll(&p, 1, 0) == 1 && getsockopt(fd, SOL_SOCKET, SO_ERROR, &err, &len) == 0 && err == 0) ++established;
+  }
+  server->Signal(SIGCONT);
+  for (int fd : fds) close(fd);
+  EXPECT_GE(established, 128);
+  EXPECT_EQ(PostRecord(port), 200);
+}
+
+TEST_F(ServerTest, RepliesOnAKeptAliveConnectionDoNotStall) {
+  StartServer();
+  auto c = std::make_unique<RawConnection>(Port());
+  // A reply sent in two writes without TCP_NODELAY waits for the client's
+  // delayed acknowledgement, about 40 ms each time. Refused records: no
+  // disk in the way, only the replies.
+  const auto t = Clock::now();
+  int reconnects = 0;
+  for (int i = 0; i < 40; ++i) {
+    const std::string request = RawConnection::Post("/Testing/Insert_Record.php", "gameId=G01&studentId=S" + std::to_string(i));
+    c->Send(request);
+    auto r = c->Read();
+    if (!r && reconnects++ < 20) {  // a server may close a kept-alive connection after a few requests
+      c = std::make_unique<RawConnection>(Port());
+      c->Send(request);
+      r = c->Read();
+    }
+    ASSERT_TRUE(r) << i;
+    ASSERT_EQ(r->status, 400) << i;
+  }
+  EXPECT_LT(SecondsSince(t), 1.0) << "40 replies in a row, " << reconnects << " new connections";
+}
+
+TEST_F(ServerTest, ASecondServerOnAPortInUseIsRefused) {
+  StartServer();
+  const Run second = Tool({"serve", "--db", dir + "/other.db", "--port", std::to_string(Port())});
+  EXPECT_EQ(second.code, 1);
+  EXPECT_NE(second.err.find("port " + std::to_string(Port()) + " on 127.0.0.1 is already in use"), std::string::npos)
+      << second.err;
+  EXPECT_EQ(second.out.find("listening"), std::string::npos);
+  EXPECT_EQ(PostRecord(Port()), 200);  // the first one serves on
+}
+
+TEST_F(ServerTest, RecordHeadersAndFieldsAreCheckedOverHttp) {
+  StartServer();
+  struct Case {
+    const char* what;
+    std::string headers, body;
+    int status;
+  };
+  const Case cases[] = {
+      {"empty Idempotency-Key", "Idempotency-Key: \r\n", kRecordBody, 400},
+      {"U+2028 in data", "", "gameId=G01&studentId=S1&level=0&score=1&time=2&data=a%E2%80%A8b", 400},
+      {"invalid UTF-8 in studentId", "", "gameId=G01&studentId=S%FF&level=0&score=1&time=2&data=", 400},
+      {"wrong method", "", "", 405},
+      {"a key", "Idempotency-Key: k-1\r\n", kRecordBody, 200},
+  };
+  for (const auto& c : cases) {
+    RawConnection conn(Port());
+    if (std::string(c.what) == "wrong method") conn.Send("GET /Testing/Insert_Record.php HTTP/1.1\r\nHost: x\r\n\r\n");
+    else conn.Send(RawConnection::Post("/Testing/Insert_Record.php", c.body, c.headers));
+    const auto r = conn.Read();
+    ASSERT_TRUE(r) << c.what;
+    EXPECT_EQ(r->status, c.status) << c.what << ": " << r->body;
+  }
+  EXPECT_EQ(Tool({"records", "--db", db}).out, "G01,S1,0,1,2,0:1:T\n");
+}
+
+TEST_F(ServerTest, RepeatedWrongPasswordsAreSlowedButAnsweredAsBefore) {
+  AddStudent("amy", "S1001", "陳小美", "Right-Pass-1");
+  StartServer();
+  auto timedLogin = [this](const std::string& pw, double* seconds) {
+    const auto t = Clock::now();
+    const std::string reply = Login("amy", pw);
+    *seconds = SecondsSince(t);
+    return reply;
+  };
+  double s = 0;
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(timedLogin("guess-" + std::to_string(i), &s), "C");
+  EXPECT_EQ(timedLogin("guess-3", &s), "C");
+  EXPECT_GE(s, 0.25) << "the fourth wrong try in a row";
+  EXPECT_EQ(timedLogin("guess-4", &s), "C");
+  EXPECT_GE(s, 0.5);
+  // The right password waits as long (the wait tells nothing), then works.
+  EXPECT_EQ(timedLogin("Right-Pass-1", &s), "S1001|陳小美");
+  EXPECT_GE(s, 1.0);
+}
+
+TEST_F(ServerTest, ALoginFloodDoesNotHoldUpRecords) {
+  // Many accounts, a few logins each: one account's logins sent together
+  // are spaced out by the throttle, which is not what is measured here.
+  constexpr int kAccounts = 40, kEach = 4;
+  for (int i = 0; i < kAccounts; ++i)
+    AddStudent("kid" + std::to_string(i), "S" + std::to_string(i), "Kid", "Pass-" + std::to_string(i));
+  StartServer();
+  const int port = Port();
+  std::vector<std::future<int>> logins;
+  const auto t = Clock::now();
+  for (int i = 0; i < kAccounts * kEach; ++i)
+    logins.push_back(std::async(std::launch::async, [port, i] {
+      RawConnection c(port, "127.0.0.3");
+      const std::string n = std::to_string(i % kAccounts);
+      c.Send(RawConnection::Post("/Testing/Login2.php", "username=kid" + n + "&pw=Pass-" + n));
+      const auto r = c.Read(60);
+      return r && r->body == "S" + n + "|Kid" ? 1 : 0;
+    }));
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  double worst = 0;
+  for (int i = 0; i < 10; ++i) {
+    const auto p = Clock::now();
+    EXPECT_EQ(PostRecord(port), 200);
+    worst = std::max(worst, SecondsSince(p));
+  }
+  int right = 0;
+  for (auto& l : logins) right += l.get();
+  const double flood = SecondsSince(t);
+  EXPECT_EQ(right, kAccounts * kEach);
+  // Measured against the flood itself, so a loaded machine slowing both
+  // does not decide it: checked on the serving threads, records wait for
+  // most of the flood.
+  EXPECT_LT(worst, flood / 4) << "slowest record post during a flood of logins lasting " << flood << " s";
+}
+
+}  // namespace

@@ -1,0 +1,156 @@
+// The teacher's results pages in a real browser (headless Chromium), over
+// records the app's own client posted. Screenshots go to the build folder's
+// teacher-pages/ for a person to look at.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "server/raw_connection.h"
+#include "server/server_fixture.h"
+#include "server/web_driver.h"
+
+namespace {
+
+using dstest::PlainHttp;
+using dstest::ServerTest;
+using dstest::WebDriver;
+
+std::string ScreenshotDir() {
+  const auto dir = std::filesystem::path(DS_SERVER_EXE).parent_path().parent_path() / "teacher-pages";
+  std::filesystem::create_directories(dir);
+  return dir.string();
+}
+
+// The rows of a CSV text whose cells hold no line breaks, unquoted.
+std::vector<std::string> CsvRows(const std::string& csv) {
+  std::vector<std::string> rows;
+  std::istringstream in(csv);
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    std::string row;
+    bool quoted = false;
+    for (size_t i = 0; i < line.size(); ++i) {
+      if (line[i] == '"') {
+        if (quoted && i + 1 < line.size() && line[i + 1] == '"') row += line[++i];
+        else quoted = !quoted;
+      } else {
+        row += line[i];
+      }
+    }
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+class TeacherPagesTest : public ServerTest {
+ protected:
+  void SetUp() override {
+    ServerTest::SetUp();
+    if (!WebDriver::Available()) GTEST_SKIP() << "no /usr/bin/chromium and /usr/bin/chromedriver (Debian's chromium, chromium-driver)";
+    AddStudent("amy", "S1001", "陳小美", "Amy-Pass-1");
+    AddStudent("kit", "S1002", "<b>李家傑</b>", "Kit-Pass-1");
+    const Run t = Tool({"add-teacher", "--db", db, "--username", "mswong", "--name", "黃老師"}, "Teacher-Pass-77\n");
+    ASSERT_EQ(t.code, 0) << t.err;
+    StartServer();
+    for (const char* line : {"G01,S1001,0,2,35.5,0:0:T|1:2:F|2:1:F|3:3:T", "G01,S1001,0,4,20.2,0:0:T|1:1:T|2:2:T|3:3:T",
+                             "G16,S1001,1,2,61,4:4:T|2:3:F|7:7:T", "G10,S1001,1,2,12.5,0:10:T|1:15:F|2:12:T",
+                             "G12,S1002,0,1,25,0:1:T|1:0:F", "G99,S1001,0,1,2,0:1:T", "G04,S9999,0,1,2,0:0:T"})
+      ASSERT_EQ(Post("/Testing/Insert_Record.php", RecordFields(line))->Status(), 200) << line;
+    auto refused = RecordFields("G02,S1001,0,1,2,");
+    refused[5].second = "0:1:T,extra";
+    ASSERT_EQ(Post("/Testing/Insert_Record.php", refused)->Status(), 400);
+    ASSERT_TRUE(browser->Start(dir)) << browser->Error();
+  }
+  void TearDown() override {
+    browser.reset();  // the browser gone before the folder is
+    ServerTest::TearDown();
+  }
+  void LogIn(const std::string& password) {
+    browser->Go(base + "/teacher/login");
+    browser->Type(browser->Find("input[name=username]"), "mswong");
+    browser->Type(browser->Find("input[name=password]"), password);
+    browser->Click(browser->Find("button"));
+  }
+  std::unique_ptr<WebDriver> browser = std::make_unique<WebDriver>();
+};
+
+TEST_F(TeacherPagesTest, ATeacherLogsInAndSeesTheClassAndEachStudent) {
+  const std::string shots = ScreenshotDir();
+  browser->Go(base + "/teacher/");
+  EXPECT_EQ(browser->Url(), base + "/teacher/login") << "no session: the login page";
+  LogIn("wrong-password");
+  EXPECT_NE(browser->PageText().find("登入名稱或密碼錯誤"), std::string::npos);
+  EXPECT_TRUE(browser->Screenshot(shots + "/login-refused.png"));
+  LogIn("Teacher-Pass-77");
+  ASSERT_EQ(browser->Url(), base + "/teacher/");
+
+  // The class list: every student with the latest activity.
+  const std::string list = browser->PageText();
+  for (const char* has : {"班級名單", "黃老師 老師", "S1001", "陳小美", "S1002", "<b>李家傑</b>", "最後活動"})
+    EXPECT_NE(list.find(has), std::string::npos) << has << " in:\n" << list;
+  EXPECT_EQ(browser->Count("b"), 0u) << "a name's markup is shown as text, never run";
+  EXPECT_TRUE(browser->Screenshot(shots + "/class-list.png"));
+
+  // The session cookie is out of the page's reach and stays on this site.
+  bool sawCookie = false;
+  for (const auto& c : browser->Cookies())
+    if (c["name"] == "ds_teacher") {
+      sawCookie = true;
+      EXPECT_TRUE(c["httpOnly"].get<bool>());
+      EXPECT_EQ(c["sameSite"], "Strict");
+      EXPECT_TRUE(c.contains("expiry")) << "the session expires";
+    }
+  EXPECT_TRUE(sawCookie);
+
+  // A student's page: games by name, levels, stars, the chart, the detail in words.
+  browser->Click(browser->Find("a[href='/teacher/student?id=S1001']"));
+  const std::string amy = browser->PageText();
+  for (const char* has : {"陳小美（S1001）", "我要刷牙（步驟排序）", "唔該有落", "刷牙用品大搜查", "容易", "困難", "第 1 關",
+                          "次序錯了的步驟：第 2 步、第 3 步。", "第 2 格放了第 3 步：錯誤", "所有步驟次序正確。",
+                          "目的地 2，在地點 3 落車：錯誤", "35.5"})
+    EXPECT_NE(amy.find(has), std::string::npos) << has << " in:\n" << amy;
+  EXPECT_EQ(browser->Count("svg.chart"), 1u);
+  EXPECT_EQ(browser->Count("svg.chart g.series"), 4u) << "a line per game played";
+  EXPECT_TRUE(browser->Screenshot(shots + "/student.png"));
+
+  // Refused and doubtful records.
+  browser->Go(base + "/teacher/doubtful");
+  const std::string doubtful = browser->PageText();
+  for (const char* has : {"G99,S1001,0,1,2,0:1:T", "未知的遊戲編號", "G04,S9999,0,1,2,0:0:T", "沒有這個學生編號的帳戶",
+                          "被拒絕的紀錄", "欄位「data」含有逗號"})
+    EXPECT_NE(doubtful.find(has), std::string::npos) << has << " in:\n" << doubtful;
+  EXPECT_TRUE(browser->Screenshot(shots + "/doubtful.png"));
+}
+
+TEST_F(TeacherPagesTest, TheCsvHoldsTheSameRowsAsTheRecordsListAndNeedsASession) {
+  LogIn("Teacher-Pass-77");
+  std::string token;
+  for (const auto& c : browser->Cookies())
+    if (c["name"] == "ds_teacher") token = c["value"];
+  ASSERT_FALSE(token.empty());
+  const PlainHttp csv = PlainHttp::Send(Port(), "GET", "/teacher/records.csv", "", "Cookie: ds_teacher=" + token + "\r\n");
+  EXPECT_EQ(csv.status, 200);
+  EXPECT_NE(csv.headers.find("text/csv"), std::string::npos) << csv.headers;
+  auto rows = CsvRows(csv.body);
+  ASSERT_FALSE(rows.empty());
+  EXPECT_EQ(rows.front(), "gameId,studentId,level,score,time,data");
+  rows.erase(rows.begin());
+  const auto listed = Tool({"records", "--db", db});
+  ASSERT_EQ(listed.code, 0);
+  EXPECT_EQ(rows, CsvRows(listed.out));
+
+  // Without a session, or after logging out, nothing but the login page.
+  for (const std::string cookie : {"", "Cookie: ds_teacher=0123456789abcdef\r\n"}) {
+    const PlainHttp none = PlainHttp::Send(Port(), "GET", "/teacher/records.csv", "", cookie);
+    EXPECT_EQ(none.status, 303);
+    EXPECT_NE(none.headers.find("Location: /teacher/login"), std::string::npos) << none.headers;
+    EXPECT_EQ(none.body.find("G01"), std::string::npos);
+  }
+  browser->Go(base + "/teacher/");
+  browser->Click(browser->Find("header button"));
+  EXPECT_EQ(browser->Url(), base + "/teacher/login");
+  EXPECT_EQ(PlainHttp::Send(Port(), "GET", "/teacher/", "", "Cookie: ds_teacher=" + token + "\r\n").status, 303)
+      << "the session ended with the logout";
+}
+
+}  // namespace
