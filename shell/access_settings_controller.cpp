@@ -18,7 +18,7 @@ const auto reg = ds::Register<A>("AccessSettingsController")
                      .Method("Close", &A::Close);
 
 const ds::Color kChosen{0.18f, 0.42f, 0.31f, 1};
-const ds::Color kOther{0.55f, 0.6f, 0.58f, 1};
+const ds::Color kOther{0.373f, 0.42f, 0.4f, 1};  // #5f6b66: white on it reads at 5.6:1
 constexpr float kRowStep = 110;
 constexpr float kTitleWidth = 420;
 constexpr float kChoiceStep = 250;

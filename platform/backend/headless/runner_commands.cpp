@@ -330,8 +330,8 @@ struct RunnerCommands {
     };
   }
   static ScriptAction ExpectLog(const ScriptCommand& c, std::string&) {
-    return [want = c.TextFrom(0)](Runner& r, const ScriptCommand& at) {
-      return Debug::Contains(want) || Fail(r, at, "no log line contains it");
+    return [want = c.TextFrom(0), logged = c.name == "expect-log"](Runner& r, const ScriptCommand& at) {
+      return Debug::Contains(want) == logged || Fail(r, at, logged ? "no log line contains it" : "a log line contains it");
     };
   }
   static ScriptAction ExpectVisible(const ScriptCommand& c, std::string&) {
@@ -393,6 +393,7 @@ const RunnerCommand kCommands[] = {
     {"expect-text", "PATH [TEXT]", 1, kRest, &C::ExpectText},
     {"expect-active", "PATH true|false", 2, 2, &C::ExpectActive},
     {"expect-log", "TEXT", 1, kRest, &C::ExpectLog},
+    {"expect-no-log", "TEXT", 1, kRest, &C::ExpectLog},
     {"expect-visible", "TEXT", 1, kRest, &C::ExpectVisible},
     {"expect-not-visible", "TEXT", 1, kRest, &C::ExpectVisible},
     {"screenshot", "FILE.png", 1, kRest, &C::Picture},
