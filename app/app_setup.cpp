@@ -5,6 +5,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "platform/ar/book_tracking.h"
 #include "platform/backend/headless/record_expectations.h"
 #include "platform/backend/headless/runner.h"
 #include "platform/content/content.h"
@@ -45,7 +46,24 @@ bool Setup(const Options& o) {
     std::cerr << "dailysteps: no usable content in " << ContentDir(o) << " (see the log)\n";
     return false;
   }
+  OpenBookCamera(o);
   return true;
+}
+
+void OpenBookCamera(const Options& o) {
+  ds::BookTracking& book = ds::BookTracking::Get();
+  book.cacheDir = ds::DataDir::Get() + "/page-features";
+  // Headless runs use the simulated camera unless told otherwise, and play a
+  // given one frame by frame with game time (the same run every time).
+  const std::string spec = !o.camera.empty() ? o.camera : (o.headless ? "" : "0");
+  std::string error;
+  if (!spec.empty() && book.OpenCamera(spec, !o.headless, error)) {
+    ds::Debug::Log("book camera: " + book.cameraName());
+  } else if (!spec.empty()) {
+    std::cerr << "dailysteps: " << error << "; the picture book uses the simulated camera"
+              << (o.headless ? " (`page N on|off`)" : " (keys 1-9 show and hide pages)") << "\n";
+  }
+  book.pageKeys = !o.headless && book.simulated();
 }
 
 bool LoadFirstScene(const Options& o) {
@@ -99,6 +117,7 @@ int RunHeadless(const Options& o) {
   // As on the desktop: objects go while what they use is still there, not in
   // static destruction after main, where a fault would change the exit code.
   ds::World::Get().Reset();
+  ds::BookTracking::Get().CloseCamera();
   std::cout << (rc == 0 ? "playscript passed: " : "playscript failed: ") << o.script << "\n";
   return rc;
 }

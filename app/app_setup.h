@@ -14,6 +14,9 @@ std::string ContentDir(const Options& o);
 // Log file, data folder, content and the server setting; false (with a line
 // on stderr) when the content cannot be used at all.
 bool Setup(const Options& o);
+// The book's camera: --camera, else camera 0 on the desktop; one line and
+// the simulated camera when it cannot be opened.
+void OpenBookCamera(const Options& o);
 // Loads --scene or scene index 0 at once.
 bool LoadFirstScene(const Options& o);
 // Reads and parses a playscript: 0, else the exit code (2 unreadable, 1 a

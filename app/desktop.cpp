@@ -10,6 +10,7 @@
 #include <iostream>
 
 #include "app/app_setup.h"
+#include "platform/ar/book_tracking.h"
 #include "platform/audio/audio_backend.h"
 #include "platform/backend/sdl/desktop_window.h"
 #include "platform/backend/sdl/font_set.h"
@@ -34,6 +35,7 @@ void Shutdown(ds::DesktopWindow& window) {
   // Objects go first, while the sound device, fonts and renderer they use
   // are still there.
   ds::World::Get().Reset();
+  ds::BookTracking::Get().CloseCamera();  // its reading thread ends here
   ds::SdlAudio::Uninstall();
   ds::SetUrlOpener(nullptr);
   ds::Screenshot::Release();

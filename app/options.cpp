@@ -8,7 +8,8 @@ namespace app {
 const char* UsageText() {
   return "usage: dailysteps [--server URL] [--data-dir DIR] [--content DIR] [--size WxH] [--fullscreen]\n"
          "                  [--scene NAME] [--log FILE] [--headless --script FILE] [--check-content]\n"
-         "                  [--script FILE --check-records RECORDS] [--version] [--help]\n";
+         "                  [--camera N|FILE] [--script FILE --check-records RECORDS]\n"
+         "                  [--version] [--help]\n";
 }
 
 namespace {
@@ -44,6 +45,7 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
     else if (a == "--scene") { if (!value(o.scene)) return std::nullopt; }
     else if (a == "--log") { if (!value(o.logFile)) return std::nullopt; }
     else if (a == "--script") { if (!value(o.script)) return std::nullopt; }
+    else if (a == "--camera") { if (!value(o.camera)) return std::nullopt; }
     else if (a == "--check-records") { if (!value(o.checkRecords)) return std::nullopt; }
     else if (a == "--size") {
       std::string s;

@@ -16,6 +16,7 @@ struct Options {
   std::string logFile;     // --log FILE
   bool headless = false;
   std::string script;      // --script FILE
+  std::string camera;      // --camera N|FILE: the book's camera (a device, a video, a folder of pictures)
   std::string checkRecords;  // --check-records FILE: the script's record expectations against FILE's lines
   bool checkContent = false;
   bool version = false;

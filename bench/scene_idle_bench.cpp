@@ -73,6 +73,22 @@ const Screen kScreens[] = {
     {"Main", "Login", "click-text 登出\nwait 1.5\n"},
     {"Main", "Games", "click-text 開始遊戲\nwait 1.5\n"},
     {"AllSortingGame", "Playing", "click Canvas/IntroScreen/StartBtn\nwait 1\n"},
+    {"GoToToliet", "Playing", "click Canvas/IntroScreen/StartBtn\nwait 1\n"},
+    {"GoToToliet", "Result", "click Canvas/IntroScreen/StartBtn\npress Canvas/MainScreen/Easy/Target\nwait 10.5\nrelease\nwait 1\n"},
+    {"ToiletPaperGame", "Playing", "click Canvas/IntroScreen/StartBtn\nwait 1\n"},
+    {"ToiletPaperGame", "Result", "click Canvas/IntroScreen/StartBtn\nclick Canvas/MainScreen/ConfirmBtn\nwait 1\n"},
+    // Not idle: the bus stops every 4.6 s, and each stop writes its log
+    // line; the frames between allocate nothing.
+    {"GetOffJourney", "Playing", "click Canvas/IntroScreen/StartBtn\nwait 1\n"},
+    {"GetOffJourney", "End", "click Canvas/IntroScreen/StartBtn\nwait 1\nclick Canvas/MainScreen/FinishBtn\nwait 3\n"},
+    {"GetOffJourney", "Final",
+     "click Canvas/IntroScreen/StartBtn\nwait 1\nclick Canvas/MainScreen/FinishBtn\nwait 3\n"
+     "click Canvas/EndScreen/AnswerBtn\nclick Canvas/ResultScreen/NextBtn\nwait 1\nclick Canvas/MainScreen/FinishBtn\nwait 3\n"
+     "click Canvas/EndScreen/AnswerBtn\nclick Canvas/ResultScreen/NextBtn\nwait 1\n"},
+    {"OrderGame", "Playing", "click Canvas/IntroScreen/StartBtn\nframes 2\nclick-text 漢堡包\nwait 1\n"},
+    // After the read-back (about 3 s): the last clip has ended.
+    {"OrderGame", "Result",
+     "click Canvas/IntroScreen/StartBtn\nframes 2\nclick-text 漢堡包\nclick-text 可樂\nclick-text 完成\nwait 6\n"},
     {"Change Shoes Game", "Playing", "wait 3.1\nclick-text 開始\nwait 1\n"},
     {"Change Shoes Game", "Result",
      "wait 3.1\nclick-text 開始\nwait 1\n"
@@ -98,6 +114,14 @@ const Screen kScreens[] = {
      "drag \"Canvas/Main Game/ItemFields/r1_s7\" \"Canvas/Main Game/AnswerFields/Block4\"\n"
      "frames 2\nclick \"Canvas/Main Game/OkButton\"\nwait 0.5\n"
      "click \"Canvas/Main Game/NextButton\"\nwait 1\n"},
+    {"ChangeClothes", "Playing", "click Canvas/IntroScreen/StartBtn\nwait 1\n"},
+    {"ChangeClothes", "Result", "click Canvas/IntroScreen/StartBtn\nwait 1\nclick Canvas/MainScreen/Board/OkBtn\nwait 1\n"},
+    {"ChangeClothes", "End",
+     "click Canvas/IntroScreen/StartBtn\nwait 1\nclick Canvas/MainScreen/Board/OkBtn\nwait 0.5\nclick Canvas/ResultScreen/NextBtn\n"
+     "wait 0.5\nclick Canvas/MainScreen/Board/OkBtn\nwait 0.5\nclick Canvas/ResultScreen/NextBtn\nwait 0.5\n"
+     "click Canvas/MainScreen/Board/OkBtn\nwait 0.5\nclick Canvas/ResultScreen/NextBtn\nwait 1\n"},
+    {"ChangeClothes_Select", "Playing", "click Canvas/IntroScreen/StartBtn\nwait 1\n"},
+    {"ChangeClothes_Select", "End", "click Canvas/IntroScreen/StartBtn\nwait 1\ndrag-text-to 羽絨 -580 0\nclick Canvas/MainScreen/Board/OkBtn\nwait 3\n"},
     {"FindTreasure", "Playing", "click Canvas/IntroScreen/StartBtn\nwait 1\n"},
     {"FindTreasure", "Result",
      "click Canvas/IntroScreen/StartBtn\nframes 2\nclick-text 牙刷\nclick-text 足球\nclick-text 牙膏\n"

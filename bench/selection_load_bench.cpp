@@ -50,6 +50,8 @@ void BM_LoadScene(benchmark::State& state, const std::string& scene) {
 BENCHMARK_CAPTURE(BM_LoadScene, FindTreasure, std::string("FindTreasure"))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_LoadScene, FindTreasure_1, std::string("FindTreasure_1"))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_LoadScene, ToiletGame, std::string("ToiletGame"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LoadScene, ChangeClothes, std::string("ChangeClothes"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LoadScene, ChangeClothes_Select, std::string("ChangeClothes_Select"))->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include <map>
 
 #include "platform/core/object.h"
+#include "platform/core/registry.h"
 
 namespace ds {
 namespace {
@@ -78,10 +79,45 @@ void AnimBindings::Register(AnimProperty property) {
   t[key] = std::move(property);
 }
 
+namespace {
+
+// "Type.field": a registered 32-bit float field of a component on the
+// animated object (a character's pose values, say). Made on first use.
+const AnimProperty* ComponentFloat(std::string_view name) {
+  const size_t dot = name.find('.');
+  if (dot == std::string_view::npos) return nullptr;
+  const TypeInfo* type = TypeRegistry::Find(std::string(name.substr(0, dot)));
+  if (!type || type->kind != TypeInfo::Kind::Component) return nullptr;
+  const FieldInfo* field = type->FindField(std::string(name.substr(dot + 1)));
+  if (!field || !field->floatAt) return nullptr;
+  auto at = [type, field](Object& o) -> float* {
+    for (const auto& c : o.components())
+      if (!c->IsDestroyed() && type->isInstance(c.get())) return field->floatAt(c.get());
+    return nullptr;
+  };
+  AnimProperty p;
+  p.name = std::string(name);
+  p.kind = AnimKind::Numbers;
+  p.size = 1;
+  p.get = [at](Object& o, AnimValue& v) {
+    const float* f = at(o);
+    if (f) v.n[0] = *f;
+    return f != nullptr;
+  };
+  p.set = [at](Object& o, const AnimValue& v) {
+    if (float* f = at(o)) *f = v.n[0];
+  };
+  AnimBindings::Register(std::move(p));
+  return AnimBindings::Find(name);
+}
+
+}  // namespace
+
 const AnimProperty* AnimBindings::Find(std::string_view name) {
   auto& t = Table();
   auto it = t.find(name);
-  return it == t.end() ? nullptr : &it->second;
+  if (it != t.end()) return &it->second;
+  return ComponentFloat(name);
 }
 
 void AnimBindings::RegisterFloat(const std::string& name, std::function<bool(Object&, float&)> get,

@@ -46,6 +46,7 @@ struct FieldInfo {
   std::function<void(void*, const json&, ReadContext&)> read;
   std::function<json(const void*)> write;
   std::function<void(void*, const RefVisitor&)> visitRefs;  // empty: holds no refs
+  std::function<float*(void*)> floatAt;  // 32-bit float fields: where the value lives (animation)
 };
 
 // What a registered validation reports to: one fault of the value being
@@ -162,6 +163,7 @@ class Register {
     f.write = [member](const void* o) { return FieldCodec<M>::Write(static_cast<const T*>(o)->*member); };
     if constexpr (FieldCodec<M>::kHasRefs)
       f.visitRefs = [member](void* o, const RefVisitor& v) { FieldCodec<M>::VisitRefs(static_cast<T*>(o)->*member, v); };
+    if constexpr (std::is_same_v<M, float>) f.floatAt = [member](void* o) { return &(static_cast<T*>(o)->*member); };
     info_.fields.push_back(std::move(f));
     return *this;
   }

@@ -11,6 +11,7 @@
 namespace ds {
 
 enum class Phase {
+  Tracking = -10, // step 1, first: the book camera's newest pages, before taps use them
   Input = 0,      // step 1: platform input, event dispatch
   Layout = 50,    // step 5: grid layouts
   Animation = 60, // step 5: animators, after layout so clips win

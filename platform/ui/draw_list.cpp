@@ -8,12 +8,13 @@
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/input_field.h"
+#include "platform/ui/offscreen_surface.h"
 #include "platform/ui/rect_mask.h"
 
 namespace ds {
 namespace {
 
-enum Kind : uint8_t { kNone = 0, kCanvas = 1, kGroup = 2, kGraphic = 4, kInputField = 8, kMask = 16, kKnown = 128 };
+enum Kind : uint8_t { kNone = 0, kCanvas = 1, kGroup = 2, kGraphic = 4, kInputField = 8, kSurface = 16, kMask = 32, kKnown = 128 };
 
 struct FieldEntry {
   InputField* field;
@@ -41,6 +42,7 @@ uint8_t Classify(const Component* c) {
   if (dynamic_cast<const CanvasGroup*>(c)) k |= kGroup;
   if (dynamic_cast<const Graphic*>(c)) k |= kGraphic;
   if (dynamic_cast<const InputField*>(c)) k |= kInputField;
+  if (dynamic_cast<const OffscreenSurface*>(c)) k |= kSurface;
   if (dynamic_cast<const RectMask*>(c)) k |= kMask;
   return k;
 }
@@ -71,7 +73,7 @@ Rect Overlap(const Rect& a, const Rect& b) {
   return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
 }
 
-void Visit(const Object* o, Walk w) {
+void Visit(const Object* o, Walk w, std::vector<DrawItem>& items, const Object* surface) {
   if (!o->activeSelf() || o->IsDestroyed()) return;
   State& s = S();
   const auto& comps = o->components();
@@ -81,21 +83,22 @@ void Visit(const Object* o, Walk w) {
     if (c->IsDestroyed()) continue;
     const uint8_t k = KindOf(c);
     here |= k;
+    if ((k & kSurface) && o != surface) return;  // drawn by its owner
     if (k & kCanvas) {
       const auto* cv = static_cast<const Canvas*>(c);
       if (!cv->enabled()) return;
       if (!w.inCanvas || cv->overrideSorting) w.layer = cv->sortingOrder;
       w.inCanvas = true;
     }
-    if ((k & kGroup) && c->enabled()) {
-      const auto* g = static_cast<const CanvasGroup*>(c);
-      w.alpha *= std::clamp(g->alpha, 0.0f, 1.0f);
-      w.blocks = w.blocks && g->blocksRaycasts;
-    }
     if ((k & kMask) && c->enabled()) {
       const Rect bounds = static_cast<const RectMask*>(c)->ScreenBounds();
       w.clip = w.clipped ? Overlap(w.clip, bounds) : bounds;
       w.clipped = true;
+    }
+    if ((k & kGroup) && c->enabled()) {
+      const auto* g = static_cast<const CanvasGroup*>(c);
+      w.alpha *= std::clamp(g->alpha, 0.0f, 1.0f);
+      w.blocks = w.blocks && g->blocksRaycasts;
     }
   }
   if (w.inCanvas && (here & (kGraphic | kInputField)) && o->rectTransform()) {
@@ -105,12 +108,12 @@ void Visit(const Object* o, Walk w) {
       const uint8_t k = KindOf(c);
       if (k & kGraphic) {
         auto* g = static_cast<Graphic*>(c);
-        s.items.push_back({g, w.alpha, w.alpha * g->color.a, w.layer, s.order++, w.blocks, w.clipped, w.clip});
+        items.push_back({g, w.alpha, w.alpha * g->color.a, w.layer, s.order++, w.blocks, w.clipped, w.clip});
       }
-      if (k & kInputField) s.fieldEntries.push_back({static_cast<InputField*>(c), w.layer, s.order++});
+      if ((k & kInputField) && !surface) s.fieldEntries.push_back({static_cast<InputField*>(c), w.layer, s.order++});
     }
   }
-  for (const auto& ch : o->children()) Visit(ch.get(), w);
+  for (const auto& ch : o->children()) Visit(ch.get(), w, items, surface);
 }
 
 template <class T>
@@ -119,6 +122,38 @@ bool ByLayerThenOrder(const T& a, const T& b) {
 }
 
 }  // namespace
+
+void DrawList::Build() {
+  State& s = S();
+  s.items.clear();
+  s.fieldEntries.clear();
+  s.fields.clear();
+  s.order = 0;
+  for (const auto& r : World::Get().roots()) Visit(r.get(), Walk{}, s.items, nullptr);
+  // std::sort needs no scratch memory; the keys are unique, so it is stable.
+  if (!std::is_sorted(s.items.begin(), s.items.end(), ByLayerThenOrder<DrawItem>))
+    std::sort(s.items.begin(), s.items.end(), ByLayerThenOrder<DrawItem>);
+  if (!std::is_sorted(s.fieldEntries.begin(), s.fieldEntries.end(), ByLayerThenOrder<FieldEntry>))
+    std::sort(s.fieldEntries.begin(), s.fieldEntries.end(), ByLayerThenOrder<FieldEntry>);
+  for (const auto& e : s.fieldEntries) s.fields.push_back(e.field);
+}
+
+void DrawList::BuildSurface(const Object* surface, std::vector<DrawItem>& out) {
+  out.clear();
+  if (!surface) return;
+  State& s = S();
+  const uint32_t keep = s.order;
+  s.order = 0;
+  Walk w;
+  w.inCanvas = true;  // the surface is its own canvas
+  Visit(surface, w, out, surface);
+  s.order = keep;
+  if (!std::is_sorted(out.begin(), out.end(), ByLayerThenOrder<DrawItem>))
+    std::sort(out.begin(), out.end(), ByLayerThenOrder<DrawItem>);
+}
+
+const std::vector<DrawItem>& DrawList::Items() { return S().items; }
+const std::vector<InputField*>& DrawList::InputFields() { return S().fields; }
 
 bool DrawItem::ShowsThroughClip() const {
   if (!clipped) return true;
@@ -134,23 +169,5 @@ bool DrawItem::ShowsThroughClip() const {
   }
   return x1 > clip.x && x0 < clip.x + clip.width && y1 > clip.y && y0 < clip.y + clip.height;
 }
-
-void DrawList::Build() {
-  State& s = S();
-  s.items.clear();
-  s.fieldEntries.clear();
-  s.fields.clear();
-  s.order = 0;
-  for (const auto& r : World::Get().roots()) Visit(r.get(), Walk{});
-  // std::sort needs no scratch memory; the keys are unique, so it is stable.
-  if (!std::is_sorted(s.items.begin(), s.items.end(), ByLayerThenOrder<DrawItem>))
-    std::sort(s.items.begin(), s.items.end(), ByLayerThenOrder<DrawItem>);
-  if (!std::is_sorted(s.fieldEntries.begin(), s.fieldEntries.end(), ByLayerThenOrder<FieldEntry>))
-    std::sort(s.fieldEntries.begin(), s.fieldEntries.end(), ByLayerThenOrder<FieldEntry>);
-  for (const auto& e : s.fieldEntries) s.fields.push_back(e.field);
-}
-
-const std::vector<DrawItem>& DrawList::Items() { return S().items; }
-const std::vector<InputField*>& DrawList::InputFields() { return S().fields; }
 
 }  // namespace ds

@@ -14,6 +14,7 @@ namespace ds {
 
 class Graphic;
 class InputField;
+class Object;
 
 struct DrawItem {
   Graphic* graphic = nullptr;
@@ -33,6 +34,10 @@ struct DrawItem {
 class DrawList {
  public:
   static void Build();
+  // The graphics of an OffscreenSurface's subtree, bottom first, in the
+  // surface's local units (Build leaves such subtrees out). `out` keeps its
+  // capacity.
+  static void BuildSurface(const Object* surface, std::vector<DrawItem>& out);
   static const std::vector<DrawItem>& Items();
   // Enabled input fields on active objects under a canvas, in drawing order.
   static const std::vector<InputField*>& InputFields();

@@ -80,6 +80,8 @@ const std::vector<RaycastResult>& EventSystem::RaycastAll(Vector2 screen) {
   const auto& items = DrawList::Items();
   for (size_t i = items.size(); i-- > 0;)
     if (TakesHit(items[i], screen)) hits_.push_back({items[i].graphic->gameObject(), items[i].graphic, items[i].layer});
+  if (behind_)
+    if (Object* o = behind_(screen)) hits_.push_back({o, nullptr, 0});
   return hits_;
 }
 
@@ -91,7 +93,7 @@ Object* EventSystem::HitTop(Vector2 screen) {
   const auto& items = DrawList::Items();
   for (size_t i = items.size(); i-- > 0;)
     if (TakesHit(items[i], screen)) return items[i].graphic->gameObject();
-  return nullptr;
+  return behind_ ? behind_(screen) : nullptr;
 }
 
 InputField* EventSystem::focused() const { return focus_.Get(); }

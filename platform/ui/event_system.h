@@ -13,6 +13,7 @@
 // Keys and text go to the focused InputField: typed text, Backspace, Enter
 // (submit), and Tab (focus the next field in drawing order; Shift for the one
 // before).
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -56,6 +57,10 @@ class EventSystem {
   void TypeText(std::string_view utf8);
   void SetComposition(std::string_view utf8);  // the IME's uncommitted text
   void QueueKey(std::string_view name, bool down, bool repeat);
+
+  // Asked for the hit where no UI graphic takes the point: the book's page
+  // content, behind every widget. Returns the hit object or null.
+  void SetBehindRaycaster(std::function<Object*(Vector2 screen)> raycaster) { behind_ = std::move(raycaster); }
 
   // Hits at a screen point, topmost first; valid until the next call.
   const std::vector<RaycastResult>& RaycastAll(Vector2 screen);
@@ -102,6 +107,7 @@ class EventSystem {
   bool pressed_ = false;
   Ref<InputField> focus_;
   PointerHook* hook_ = nullptr;
+  std::function<Object*(Vector2)> behind_;
 };
 
 }  // namespace ds

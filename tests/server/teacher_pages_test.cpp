@@ -82,7 +82,7 @@ TEST_F(TeacherPagesTest, ATeacherLogsInAndSeesTheClassAndEachStudent) {
   EXPECT_NE(browser->PageText().find("登入名稱或密碼錯誤"), std::string::npos);
   EXPECT_TRUE(browser->Screenshot(shots + "/login-refused.png"));
   LogIn("Teacher-Pass-77");
-  ASSERT_EQ(browser->Url(), base + "/teacher/");
+  ASSERT_EQ(browser->UrlOnce(base + "/teacher/"), base + "/teacher/");
 
   // The class list: every student with the latest activity.
   const std::string list = browser->PageText();
@@ -124,6 +124,7 @@ TEST_F(TeacherPagesTest, ATeacherLogsInAndSeesTheClassAndEachStudent) {
 
 TEST_F(TeacherPagesTest, TheCsvHoldsTheSameRowsAsTheRecordsListAndNeedsASession) {
   LogIn("Teacher-Pass-77");
+  ASSERT_EQ(browser->UrlOnce(base + "/teacher/"), base + "/teacher/");
   std::string token;
   for (const auto& c : browser->Cookies())
     if (c["name"] == "ds_teacher") token = c["value"];
@@ -148,7 +149,7 @@ TEST_F(TeacherPagesTest, TheCsvHoldsTheSameRowsAsTheRecordsListAndNeedsASession)
   }
   browser->Go(base + "/teacher/");
   browser->Click(browser->Find("header button"));
-  EXPECT_EQ(browser->Url(), base + "/teacher/login");
+  EXPECT_EQ(browser->UrlOnce(base + "/teacher/login"), base + "/teacher/login");
   EXPECT_EQ(PlainHttp::Send(Port(), "GET", "/teacher/", "", "Cookie: ds_teacher=" + token + "\r\n").status, 303)
       << "the session ended with the logout";
 }

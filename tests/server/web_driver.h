@@ -9,6 +9,8 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <thread>
+#include <chrono>
 
 #include "server/raw_connection.h"
 #include "support/child_process.h"
@@ -87,6 +89,16 @@ class WebDriver {
 
   void Go(const std::string& url) { Session("POST", "/url", {{"url", url}}); }
   std::string Url() { return Session("GET", "/url").get<std::string>(); }
+  // The address once it is `want`, or the last one seen after `seconds`: a
+  // click's navigation may still be under way on a loaded machine.
+  std::string UrlOnce(const std::string& want, double seconds = 15) {
+    std::string at = Url();
+    for (int i = 0; at != want && i < static_cast<int>(seconds * 10); ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      at = Url();
+    }
+    return at;
+  }
   std::string Title() { return Session("GET", "/title").get<std::string>(); }
   // The element's id, or empty when none matches.
   std::string Find(const std::string& css) {

@@ -1,5 +1,7 @@
 #include "platform/backend/sdl/painter.h"
 
+#include "platform/backend/sdl/page_painter.h"
+
 #include <SDL_render.h>
 
 #include <algorithm>
@@ -24,8 +26,7 @@ struct Corners {
   SDL_FPoint p[4];  // bottom-left, top-left, top-right, bottom-right, in SDL's y-down pixels
 };
 
-Corners ToScreen(const Matrix4& m, const Rect& r) {
-  const float h = static_cast<float>(Screen::height);
+Corners ToScreen(const Matrix4& m, const Rect& r, float h) {
   const Vector3 local[4] = {{r.x, r.y, 0}, {r.x, r.y + r.height, 0}, {r.x + r.width, r.y + r.height, 0},
                             {r.x + r.width, r.y, 0}};
   Corners c;
@@ -48,8 +49,7 @@ float AxisLength(const Matrix4& m, Vector3 axis) { return m.MultiplyVector(axis)
 // Pixels per canvas unit at which a label is rendered. At its canvas's own
 // scale exactly that (crisp); scaled labels snap to quarter steps so an
 // animated scale renders a handful of sizes, not one per frame.
-float RenderScale(float worldScale) {
-  const float canvas = Canvas::ScaleFactor();
+float RenderScale(float worldScale, float canvas) {
   if (canvas <= 0 || worldScale <= 0) return 0;
   const float rel = worldScale / canvas;
   if (std::fabs(rel - 1) < 0.01f) return worldScale;
@@ -58,7 +58,10 @@ float RenderScale(float worldScale) {
 
 }  // namespace
 
-Painter::Painter(SDL_Renderer* renderer) : renderer_(renderer), texts_(renderer), pictures_(renderer) {}
+Painter::Painter(SDL_Renderer* renderer)
+    : renderer_(renderer), pages_(std::make_unique<PagePainter>(renderer)), texts_(renderer), pictures_(renderer) {}
+
+Painter::~Painter() = default;
 
 std::vector<DrawnLabel> Painter::Labels() const {
   return {labels_.begin(), labels_.begin() + static_cast<std::ptrdiff_t>(labelCount_)};
@@ -80,8 +83,18 @@ void Painter::Draw() {
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
+  pages_->Draw(*this);
+  view_ = Matrix4::Identity();
+  viewHeight_ = static_cast<float>(Screen::height);
+  viewScale_ = Canvas::ScaleFactor();
+  DrawList(Ui::GraphicsInDrawOrder());
+  stats_.textRenders = texts_.misses() - misses;
+  stats_.pictureLoads = pictures_.loads() - loads;
+}
+
+void Painter::DrawList(const std::vector<DrawItem>& items) {
   bool clipping = false;
-  for (const DrawItem& item : Ui::GraphicsInDrawOrder()) {
+  for (const DrawItem& item : items) {
     if (item.alpha <= 0.5f / 255 || !item.graphic) continue;
     if (item.clipped) {
       if (!item.ShowsThroughClip()) continue;
@@ -103,8 +116,13 @@ void Painter::Draw() {
     ++stats_.drawn;
   }
   if (clipping) SDL_RenderSetClipRect(renderer_, nullptr);
-  stats_.textRenders = texts_.misses() - misses;
-  stats_.pictureLoads = pictures_.loads() - loads;
+}
+
+void Painter::DrawItems(const std::vector<DrawItem>& items, const Matrix4& toPixels, float height, float unitScale) {
+  view_ = toPixels;
+  viewHeight_ = height;
+  viewScale_ = unitScale;
+  DrawList(items);
 }
 
 void Painter::DrawImage(const Image& image, float alpha) {
@@ -113,7 +131,7 @@ void Painter::DrawImage(const Image& image, float alpha) {
   Rect r, uv;
   image.DrawGeometry(r, uv);
   if (r.width <= 0 || r.height <= 0) return;
-  const Matrix4 m = rt->LocalToWorld();
+  const Matrix4 m = view_ * rt->LocalToWorld();
   if (image.sprite) {
     const PictureCache::Entry& e = pictures_.Get(image.sprite);
     if (e.texture) {
@@ -126,7 +144,7 @@ void Painter::DrawImage(const Image& image, float alpha) {
 
 void Painter::Quad(const Matrix4& m, const Rect& local, SDL_Texture* texture, const Rect& uv, int texW, int texH,
                    Color color, float alpha, bool opaque, bool snap) {
-  const Corners c = ToScreen(m, local);
+  const Corners c = ToScreen(m, local, viewHeight_);
   const Uint8 r = Byte(color.r), g = Byte(color.g), b = Byte(color.b), a = Byte(alpha);
   const bool blend = !opaque || a < 255;
   // uv has y up; textures count rows down.
@@ -176,8 +194,8 @@ void Painter::DrawText(const Text& text, float alpha) {
   labels_[labelCount_].text.assign(shown);
   ++labelCount_;
 
-  const Matrix4 m = rt->LocalToWorld();
-  const float k = RenderScale(AxisLength(m, {0, 1, 0}));
+  const Matrix4 m = view_ * rt->LocalToWorld();
+  const float k = RenderScale(AxisLength(m, {0, 1, 0}), viewScale_);
   if (k <= 0) return;
   const Rect r = rt->rect();
   TextStyle st;

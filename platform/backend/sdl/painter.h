@@ -19,6 +19,7 @@
 #include "platform/core/handle.h"
 #include "platform/core/math.h"
 #include "platform/core/transform.h"
+#include "platform/ui/draw_list.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -26,6 +27,7 @@ struct SDL_Texture;
 namespace ds {
 
 class Image;
+class PagePainter;
 class Text;
 
 struct DrawnLabel {
@@ -36,11 +38,17 @@ struct DrawnLabel {
 class Painter {
  public:
   explicit Painter(SDL_Renderer* renderer);
+  ~Painter();
   Painter(const Painter&) = delete;
   Painter& operator=(const Painter&) = delete;
 
-  // Clears to black (the bars beside the canvas) and draws every graphic.
+  // Clears to black (the bars beside the canvas), draws the book's camera
+  // picture and recognised pages (PagePainter), then every graphic.
   void Draw();
+  // Draws graphics whose world units map to the renderer's pixels (y up)
+  // by `toPixels`, the output being `height` pixels tall and `unitScale`
+  // pixels to a unit for text (the page content of the book).
+  void DrawItems(const std::vector<DrawItem>& items, const Matrix4& toPixels, float height, float unitScale);
 
   struct FrameStats {
     int drawn = 0;          // graphics drawn
@@ -66,7 +74,13 @@ class Painter {
   void Caret(const Matrix4& m, const Text& text, const TextStyle& style, float k, float left, float top,
              const TextMetrics& metrics, float alpha);
 
+  void DrawList(const std::vector<DrawItem>& items);
+
   SDL_Renderer* renderer_;
+  // Where world units land: the screen, or a page texture while drawing one.
+  Matrix4 view_;
+  float viewHeight_ = 0, viewScale_ = 0;
+  std::unique_ptr<PagePainter> pages_;
   TextCache texts_;
   PictureCache pictures_;
   FrameStats stats_;

@@ -110,5 +110,43 @@ TEST_F(AnimTest, SettingFiftyFiveLayerWeightsEveryFrameAllocatesNothing) {
   EXPECT_EQ(g_allocations, 1);
 }
 
+// A character's pose values, copied into layer weights every frame as the
+// book's characters do.
+class Poser : public Component {
+ public:
+  float Walk = 0, R_Grid = 0;
+  Animator* anim = nullptr;
+  void Update() override {
+    anim->SetLayerWeight(1, Walk);
+    anim->SetLayerWeight(6, R_Grid);
+  }
+};
+const auto poserReg = Register<Poser>("TestPoser").Field("Walk", &Poser::Walk).Field("R_Grid", &Poser::R_Grid);
+
+TEST_F(AnimTest, ClipsDriveAComponentsPoseValuesAndTheyDriveLayerWeightsWithoutAllocating) {
+  Object* body = World::Get().Create("Body");
+  for (int i = 1; i <= 55; ++i) World::Get().Create("Hand", World::Get().Create("Part" + std::to_string(i), body));
+  std::string text = PoseController();
+  // The base layer's clip also fades Walk in over a second and holds R_Grid at a half.
+  const std::string idle = R"("idle": {"length": 2, "curves": [)";
+  text.replace(text.find(idle), idle.size(),
+               idle + R"({"property": "TestPoser.Walk", "keys": [[0, 0], [1, 1]]},)" +
+                   R"({"property": "TestPoser.R_Grid", "keys": [[0, 0.5]]},)");
+  auto* poser = body->AddComponent<Poser>();
+  Animator* a = Animated(body, text);
+  poser->anim = a;
+  World::Get().Step(1.0 / 60);
+  g_allocations = 0;
+  g_counting = true;
+  for (int f = 0; f < 29; ++f) World::Get().Step(1.0 / 60);
+  g_counting = false;
+  EXPECT_EQ(g_allocations, 0);
+  EXPECT_NEAR(poser->Walk, 0.5f, 0.02f);  // half a second in, give or take the first frame
+  World::Get().Step(1.0 / 60);  // the copy runs in Update, before this frame's animation
+  EXPECT_NEAR(a->GetLayerWeight(1), 0.5f, 0.02f);
+  EXPECT_NEAR(a->GetLayerWeight(6), 0.5f, 1e-3f);
+  EXPECT_FLOAT_EQ(a->GetLayerWeight(0), 1.0f);
+}
+
 }  // namespace
 }  // namespace anim_test

@@ -1,0 +1,263 @@
+#include "platform/ar/book_tracking.h"
+
+#include <algorithm>
+#include <map>
+
+#include "platform/ar/box_collider.h"
+#include "platform/ar/frame_pipeline.h"
+#include "platform/ar/image_target.h"
+#include "platform/ar/simulated_camera.h"
+#include "platform/core/asset.h"
+#include "platform/core/log.h"
+#include "platform/core/object.h"
+#include "platform/core/time.h"
+#include "platform/core/world.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/event_system.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/input.h"
+#include "platform/ui/screen.h"
+
+namespace ds {
+namespace {
+
+constexpr Vector2 kSimulatedCamera{640, 480};
+
+// Page units (y up, origin at the page's centre) -> pixels of its picture at `picture` size.
+Homography PageToPicture(Vector2 size, double pw, double ph) {
+  Homography h;
+  h.m[0] = pw / size.x;
+  h.m[2] = pw / 2;
+  h.m[4] = -ph / size.y;
+  h.m[5] = ph / 2;
+  return h;
+}
+
+struct FeatureCache {
+  std::map<std::string, PageFeatures> byPicture;
+};
+FeatureCache& Features() {
+  static FeatureCache c;
+  return c;
+}
+
+// The deepest hit in tree order: a collider or a hittable graphic that holds the point.
+void HitWalk(Object* o, Vector2 p, bool underCanvas, Object*& hit) {
+  if (!o->activeSelf() || o->IsDestroyed()) return;
+  bool drawn = underCanvas;
+  for (const auto& c : o->components())
+    if (auto* cv = dynamic_cast<Canvas*>(c.get())) drawn = drawn && cv->enabled();
+  for (const auto& c : o->components()) {
+    if (c->IsDestroyed() || !c->enabled()) continue;
+    if (auto* box = dynamic_cast<BoxCollider*>(c.get()); box && box->ContainsPagePoint(p)) hit = o;
+    if (auto* g = dynamic_cast<Graphic*>(c.get()); g && drawn && g->raycastTarget && g->ContainsScreenPoint(p)) hit = o;
+  }
+  for (const auto& ch : o->children()) HitWalk(ch.get(), p, drawn, hit);
+}
+
+}  // namespace
+
+BookTracking& BookTracking::Get() {
+  static BookTracking t;
+  return t;
+}
+
+BookTracking::BookTracking() : result_(std::make_unique<PipelineResult>()) {
+  World::Get().AddPhase(Phase::Tracking, [] { Get().Step(Time::deltaTime); });
+  EventSystem::Get().SetBehindRaycaster([](Vector2 screen) { return Get().Raycast(screen); });
+}
+
+bool BookTracking::OpenCamera(const std::string& spec, bool threaded, std::string& error) {
+  auto source = CameraSource::Open(spec, error);
+  if (!source) return false;
+  pipeline_.reset();
+  pipeline_ = std::make_unique<FramePipeline>(std::move(source), threaded);
+  *result_ = PipelineResult{};
+  pagesDirty_ = true;
+  return true;
+}
+
+void BookTracking::CloseCamera() {
+  pipeline_.reset();
+  *result_ = PipelineResult{};
+}
+
+std::string BookTracking::cameraName() const {
+  return pipeline_ ? pipeline_->source().description() : "the simulated camera";
+}
+
+BookTracking::Picture BookTracking::CameraPicture() const {
+  Picture p;
+  if (!pipeline_ || result_->frame.empty()) return p;
+  const cv::Mat& f = result_->frame;
+  p.bgr = f.data;
+  p.width = f.cols;
+  p.height = f.rows;
+  p.stride = static_cast<int>(f.step[0]);
+  p.serial = result_->serial;
+  return p;
+}
+
+Vector2 BookTracking::cameraSize() const {
+  if (pipeline_ && !result_->frame.empty())
+    return {static_cast<float>(result_->frame.cols), static_cast<float>(result_->frame.rows)};
+  return kSimulatedCamera;
+}
+
+Vector2 BookTracking::CameraToScreen(Vector2 c) const {
+  const Vector2 cam = cameraSize();
+  const float w = static_cast<float>(Screen::width), h = static_cast<float>(Screen::height);
+  const float k = std::max(w / cam.x, h / cam.y);
+  const float ox = (w - cam.x * k) / 2, oy = (h - cam.y * k) / 2;
+  return {ox + c.x * k, h - (oy + c.y * k)};
+}
+
+Vector2 BookTracking::ScreenToCamera(Vector2 s) const {
+  const Vector2 cam = cameraSize();
+  const float w = static_cast<float>(Screen::width), h = static_cast<float>(Screen::height);
+  const float k = std::max(w / cam.x, h / cam.y);
+  const float ox = (w - cam.x * k) / 2, oy = (h - cam.y * k) / 2;
+  return {(s.x - ox) / k, (h - s.y - oy) / k};
+}
+
+Vector2 BookTracking::PageToScreen(const ImageTarget& t, Vector2 page) const {
+  return CameraToScreen(t.pose().Apply(page));
+}
+
+Object* BookTracking::Raycast(Vector2 screen) {
+  const Vector2 cam = ScreenToCamera(screen);
+  // Later targets are drawn over earlier ones.
+  for (auto it = targets_.rbegin(); it != targets_.rend(); ++it) {
+    ImageTarget* t = *it;
+    if (!t->found() || !t->gameObject()->ActiveInHierarchy()) continue;
+    const Vector2 p = t->pose().Inverse().Apply(cam);
+    Object* hit = nullptr;
+    HitWalk(t->gameObject(), p, true, hit);
+    if (hit) return hit;
+  }
+  return nullptr;
+}
+
+void BookTracking::Add(ImageTarget* t) {
+  if (std::find(targets_.begin(), targets_.end(), t) == targets_.end()) targets_.push_back(t);
+  t->fresh = true;
+  pagesDirty_ = true;
+}
+
+void BookTracking::Remove(ImageTarget* t) {
+  targets_.erase(std::remove(targets_.begin(), targets_.end(), t), targets_.end());
+  pagesDirty_ = true;
+}
+
+void BookTracking::SendPages() {
+  pagesDirty_ = false;
+  if (!pipeline_) return;
+  std::vector<PageFeatures> pages;
+  pageSetPictures_.clear();
+  for (ImageTarget* t : targets_) {
+    if (t->picture.empty() ||
+        std::find(pageSetPictures_.begin(), pageSetPictures_.end(), t->picture) != pageSetPictures_.end())
+      continue;
+    auto& cache = Features().byPicture;
+    auto it = cache.find(t->picture);
+    if (it == cache.end()) {
+      PageFeatures f;
+      std::string error;
+      if (!LoadPageFeatures(Assets::FullPath(t->picture), cacheDir, f, error)) {
+        Debug::Log(t->gameObject()->Path() + ": ImageTarget.picture: " + error);
+        continue;
+      }
+      if (f.textureScore < kMinTextureScore)
+        Debug::Log(t->picture + ": page picture scores " + std::to_string(f.textureScore) + " of 100 for recognition (" +
+                   std::to_string(kMinTextureScore) + " needed): it will be found poorly");
+      it = cache.emplace(t->picture, std::move(f)).first;
+    }
+    pageSetPictures_.push_back(t->picture);
+    pages.push_back(it->second);
+  }
+  pipeline_->SetPages(std::move(pages), ++pageSetId_);
+}
+
+void BookTracking::Keys() {
+  static const char* const names[] = {"1", "2", "3", "4", "5", "6", "7", "8", "9"};
+  for (int n = 1; n <= 9; ++n)
+    if (Input::GetKeyUp(names[n - 1])) SimulatedCamera::SetPage(n, !SimulatedCamera::PageVisible(n));
+}
+
+void BookTracking::StepSimulated() {
+  // The simulated camera holds at most two pages, side by side when two.
+  int shown[kMaxPages] = {0, 0};
+  int count = 0;
+  for (int page : SimulatedCamera::VisiblePages()) {
+    if (count == kMaxPages) break;
+    if (std::any_of(targets_.begin(), targets_.end(), [&](const ImageTarget* t) { return t->page == page; }))
+      shown[count++] = page;
+  }
+  for (ImageTarget* t : targets_) {
+    int slot = -1;
+    for (int i = 0; i < count; ++i)
+      if (shown[i] == t->page && t->page != 0) slot = i;
+    if (slot < 0) {
+      t->SetFound(false);
+      continue;
+    }
+    const Vector2 cam = kSimulatedCamera;
+    // Within the part of the picture that a wide screen shows (it crops a 4:3 camera).
+    const float k = std::min(0.66f * cam.y / t->size.y, (count == 2 ? 0.46f : 0.9f) * cam.x / t->size.x);
+    const float cx = count == 2 ? cam.x * (slot == 0 ? 0.25f : 0.75f) : cam.x / 2;
+    Homography h;
+    h.m[0] = k;
+    h.m[2] = cx;
+    h.m[4] = -k;
+    h.m[5] = cam.y / 2;
+    t->SetPose(h);
+    t->SetFound(true);
+  }
+}
+
+void BookTracking::Apply(const std::vector<PagePose>& poses, uint64_t pageSet) {
+  for (ImageTarget* t : targets_) {
+    const PagePose* seen = nullptr;
+    if (pageSet == pageSetId_)
+      for (const PagePose& p : poses)
+        if (p.page >= 0 && static_cast<size_t>(p.page) < pageSetPictures_.size() &&
+            pageSetPictures_[static_cast<size_t>(p.page)] == t->picture)
+          seen = &p;
+    if (seen) {
+      const PageFeatures& f = Features().byPicture[t->picture];
+      Homography pic;
+      for (int i = 0; i < 9; ++i) pic.m[i] = seen->homography.val[i];
+      t->SetPose(pic * PageToPicture(t->size, f.size.width, f.size.height));
+      t->SetFound(true);
+      t->missed = 0;
+    } else if (t->found() && ++t->missed > lostAfterFrames) {
+      t->SetFound(false);
+    }
+  }
+}
+
+void BookTracking::Step(double dt) {
+  if (pagesDirty_) SendPages();
+  for (ImageTarget* t : targets_)
+    if (t->fresh) t->Refresh();
+  if (!pipeline_) {
+    if (pageKeys) Keys();
+    StepSimulated();
+    return;
+  }
+  if (pipeline_->Poll(*result_, dt)) {
+    trackMs_ = result_->trackMs;
+    Apply(result_->poses, result_->pageSet);
+  }
+}
+
+void BookTracking::Reset() {
+  CloseCamera();
+  SimulatedCamera::Clear();
+  cameraBackground = false;
+  pageKeys = false;
+  lostAfterFrames = 4;
+  pagesDirty_ = true;
+}
+
+}  // namespace ds
