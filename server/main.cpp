@@ -31,6 +31,7 @@ const char* const kUsage =
     "  dailysteps-server serve --db FILE|postgresql://USER@HOST/DB [--bind 127.0.0.1] [--port 8765] [--book FILE.pdf]\n"
     "        [--request-seconds 30] [--max-per-address 256]  (0: no limit, behind a load balancer)\n"
     "  dailysteps-server demo --db FILE [--bind 127.0.0.1] [--port 8765] [--book FILE.pdf]  (loopback only)\n"
+    "        (the book defaults to the content's book/Quillory.pdf; --book \"\" serves none)\n"
     "  dailysteps-server add-student --db FILE --username U --student-id S --name NAME  (password on stdin)\n"
     "  dailysteps-server add-teacher --db FILE --username U --name NAME  (password on stdin; results at /teacher/)\n"
     "  dailysteps-server records --db FILE\n"
@@ -192,7 +193,8 @@ int Serve(const CommandLine& cl, bool demo) {
   // Its account and password are known to everyone.
   if (demo && !IsLoopback(host))
     return Fail("demo serves only on loopback; for a school use serve with accounts from add-student", 2);
-  const std::string book = cl.Get("book");
+  // Without --book the printable book made with the content is served.
+  const std::string book = cl.Has("book") ? cl.Get("book") : std::string(DS_DEFAULT_BOOK);
   if (!PasswordHasher::Init()) return Fail("the crypto library did not start");
 
   // Signals are taken by this thread, so the serving threads never see them.

@@ -143,10 +143,17 @@ TEST_F(ServerTest, ThePrintableBookIsServedWhenConfigured) {
   EXPECT_TRUE(r->Text() == pdf) << "served " << r->Text().size() << " of " << pdf.size() << " bytes";
   StopServer();
 
-  StartServer();
+  StartServer("serve", {"--book", ""});
   auto none = ds::Http::Get(base + "/Quillory.pdf");
   Finish(none);
   EXPECT_EQ(none->Status(), 404);
+  StopServer();
+
+  StartServer();  // by default, the book made with the content
+  auto made = ds::Http::Get(base + "/Quillory.pdf");
+  Finish(made);
+  EXPECT_EQ(made->Status(), 200) << made->Error();
+  EXPECT_EQ(made->Text().rfind("%PDF-", 0), 0u);
 }
 
 TEST_F(ServerTest, DemoMakesAnAccountWithThePasswordSetting) {
