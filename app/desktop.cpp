@@ -4,6 +4,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <future>
 #include <iostream>
@@ -14,6 +15,7 @@
 #include "platform/backend/sdl/desktop_window.h"
 #include "platform/backend/sdl/font_set.h"
 #include "platform/backend/sdl/open_url.h"
+#include "platform/backend/sdl/label_contrast.h"
 #include "platform/backend/sdl/painter.h"
 #include "platform/backend/sdl/screenshot.h"
 #include "platform/backend/sdl/sdl_audio.h"
@@ -47,10 +49,23 @@ void Shutdown(ds::DesktopWindow& window) {
 }  // namespace
 
 bool HeadlessScreenshot(const std::string& file, std::string& error) {
-  if (!ds::Screenshot::Offscreen(file, error)) return false;
-  if (ds::Painter* p = ds::Screenshot::OffscreenPainter())
-    for (const auto& path : p->Overflowing()) ds::Debug::Log("screenshot " + file + ": the text of '" + path + "' does not fit its rect");
-  return true;
+  SDL_Surface* frame = ds::Screenshot::DrawOffscreen(error);
+  if (!frame) return false;
+  const bool written = ds::Screenshot::WritePng(frame, file, error);
+  // The screen's report: labels that do not fit, labels that do not stand out.
+  if (written) {
+    if (ds::Painter* p = ds::Screenshot::OffscreenPainter())
+      for (const auto& path : p->Overflowing()) ds::Debug::Log("screenshot " + file + ": the text of '" + path + "' does not fit its rect");
+    for (const auto& c : ds::MeasureContrast(frame)) {
+      if (c.ratio + 1e-3f >= ds::kMinContrast) continue;
+      char ratio[16];
+      std::snprintf(ratio, sizeof ratio, "%.1f", c.ratio);
+      ds::Debug::Log("screenshot " + file + ": the text of '" + c.path + "' has a contrast of " + ratio + ":1 (" +
+                     ds::HexOf(c.text) + " on " + ds::HexOf(c.back) + "; at least 4.5:1)");
+    }
+  }
+  SDL_FreeSurface(frame);
+  return written;
 }
 
 bool BeforeStep(ds::DesktopWindow& window, std::string& why) {

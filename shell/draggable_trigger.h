@@ -6,4 +6,5 @@
 class DraggableTrigger : public PointerEventTrigger {
  public:
   void OnEndDrag(ds::PointerEventData& e) override;
+  bool TakesDrag() const override { return onBeginDrag.ListenerCount() + onDrag.ListenerCount() > 0; }
 };

@@ -1,5 +1,6 @@
 #include "shell/menu_controller.h"
 
+#include "platform/ui/access_options.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/input_field.h"
@@ -209,7 +210,7 @@ ds::Task MenuController::FadeIn(ds::Ref<ds::CanvasGroup> cg) {
   SetPressable(*cg, true);
   cg->gameObject()->SetActive(true);
   while (cg && cg->alpha < 1) {
-    cg->alpha += kFadeRate * ds::Time::deltaTime;
+    cg->alpha += ds::AccessOptions::Get().reducedMotion ? 1 : kFadeRate * ds::Time::deltaTime;
     if (cg->alpha > 0.8f) cg->alpha = 1;
     if (cg->alpha >= 1) co_return;
     co_await ds::NextFrame();
@@ -224,7 +225,7 @@ ds::Task MenuController::FadeOut(ds::Ref<ds::CanvasGroup> cg) {
       cg->gameObject()->SetActive(false);
       co_return;
     }
-    cg->alpha -= kFadeRate * ds::Time::deltaTime;
+    cg->alpha -= ds::AccessOptions::Get().reducedMotion ? 1 : kFadeRate * ds::Time::deltaTime;
     if (cg->alpha < 0.2f) cg->alpha = 0;
     co_await ds::NextFrame();
   }

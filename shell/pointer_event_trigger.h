@@ -3,6 +3,7 @@
 // scene (bound calls, or listeners added by code). During a call,
 // Current() is the event being passed on.
 #include "platform/core/engine.h"
+#include "platform/ui/access_options.h"
 #include "platform/ui/event_handlers.h"
 
 class PointerEventTrigger : public ds::Component,
@@ -12,7 +13,8 @@ class PointerEventTrigger : public ds::Component,
                             public ds::IBeginDragHandler,
                             public ds::IDragHandler,
                             public ds::IDropHandler,
-                            public ds::IEndDragHandler {
+                            public ds::IEndDragHandler,
+                            public ds::ICarryHints {
  public:
   ds::Event onPointerDown;
   ds::Event onPointerUp;
@@ -29,6 +31,12 @@ class PointerEventTrigger : public ds::Component,
   void OnDrag(ds::PointerEventData& e) override { Pass(onDrag, e); }
   void OnDrop(ds::PointerEventData& e) override { Pass(onDrop, e); }
   void OnEndDrag(ds::PointerEventData& e) override { Pass(onEndDrag, e); }
+
+  // Tap to carry picks up only what a drag would do something with.
+  bool TakesDrag() const override {
+    return onBeginDrag.ListenerCount() + onDrag.ListenerCount() + onEndDrag.ListenerCount() > 0;
+  }
+  bool TakesDrop() const override { return onDrop.ListenerCount() > 0; }
 
   static const ds::PointerEventData* Current() { return current_; }
 

@@ -1,5 +1,8 @@
 #include "shell/scene_helper.h"
 
+#include "shell/access_settings.h"
+#include "shell/access_voice.h"
+
 #include "shell/data_controller.h"
 #include "shell/game_variants.h"
 #include "shell/login_controller.h"
@@ -26,6 +29,8 @@ void SceneHelper::Awake() {
   }
   sc = this;
   ds::KeepAlive(gameObject());
+  shell::AccessSettings::Apply();
+  AccessVoice::Install(gameObject());
 }
 
 int SceneHelper::RealidFor(int chapterNo, int gameId) { return gameId < 1 ? chapterNo - 1 : chapterNo + 8; }

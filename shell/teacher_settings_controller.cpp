@@ -36,7 +36,7 @@ const auto reg = ds::Register<TS>("TeacherSettingsController")
 constexpr float kRowStep = 88;
 constexpr size_t kRefusedShown = 3;
 const ds::Color kChosen{0.18f, 0.42f, 0.31f, 1};
-const ds::Color kOther{0.55f, 0.6f, 0.58f, 1};
+const ds::Color kOther{0.373f, 0.42f, 0.4f, 1};  // #5f6b66: white on it reads at 5.6:1
 
 const ds::Color kGood{0.18f, 0.42f, 0.31f, 1};
 const ds::Color kBad{0.75f, 0.22f, 0.17f, 1};

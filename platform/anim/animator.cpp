@@ -7,6 +7,7 @@
 #include "platform/core/object.h"
 #include "platform/core/time.h"
 #include "platform/core/world.h"
+#include "platform/ui/access_options.h"
 
 namespace ds {
 namespace {
@@ -251,7 +252,14 @@ void Animator::Advance(int layer, double dt) {
 void Animator::Evaluate(float dt) {
   if (!Sync()) return;
   const double step = static_cast<double>(dt) * speed;
-  for (int i = 0; i < static_cast<int>(layers_.size()); ++i) Advance(i, step);
+  // Reduced motion (a teacher setting): a state that ends shows its end at
+  // once; a looping one holds its first pose.
+  const bool reduced = AccessOptions::Get().reducedMotion;
+  for (int i = 0; i < static_cast<int>(layers_.size()); ++i) {
+    double s = step;
+    if (reduced) s = bound_->layers[static_cast<size_t>(i)].states[static_cast<size_t>(layers_[static_cast<size_t>(i)].state)].loop ? 0 : 1e3;
+    Advance(i, s);
+  }
   // A trigger is used up once a transition took it (in any layer this frame).
   for (size_t i = 0; i < triggers_.size(); ++i)
     if (usedTriggers_[i]) triggers_[i] = usedTriggers_[i] = 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/audio/audio_backend.h"
+#include "platform/audio/audio_mix.h"
 #include "platform/core/log.h"
 #include "platform/core/object.h"
 
@@ -45,6 +46,7 @@ void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& sound, float vol
   }
   AudioBackend& b = AudioBackend::Current();
   std::erase_if(oneShots_, [&b](const OneShot& s) { return !b.IsPlaying(s.channel); });
+  volumeScale *= AudioMix::GainFor(sound->path);
   if (const int ch = b.Play(sound, false, Effective() * volumeScale)) oneShots_.push_back({ch, volumeScale});
 }
 
@@ -67,6 +69,11 @@ void AudioSource::OnEnable() {
 }
 
 void AudioSource::OnDisable() { Stop(); }
+
+float AudioSource::Effective() const {
+  if (mute) return 0.0f;
+  return clip ? volume * AudioMix::GainFor(clip->path) : volume;
+}
 
 void AudioSource::Update() {
   const float v = Effective();

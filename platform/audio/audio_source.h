@@ -37,7 +37,7 @@ class AudioSource : public Component {
   void Update() override;  // follows volume and mute
 
  private:
-  float Effective() const { return mute ? 0.0f : volume; }
+  float Effective() const;  // volume, mute and the mix's volume for the clip
   int channel_ = 0;
   struct OneShot {
     int channel;

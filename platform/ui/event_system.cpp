@@ -117,8 +117,13 @@ void EventSystem::Process() {
   Canvas::RefreshRoots();
   // Handlers may queue more; those wait for the next frame.
   work_.swap(queue_);
+  if (hook_) hook_->BeforeEvents();
   for (size_t i = 0; i < work_.size(); ++i) {
     const Queued& e = work_[i];
+    if (hook_ && e.kind <= Kind::Up &&
+        hook_->Take(e.kind == Kind::Down ? PointerHook::Phase::Down
+                    : e.kind == Kind::Up ? PointerHook::Phase::Up : PointerHook::Phase::Move, e.pos))
+      continue;
     switch (e.kind) {
       case Kind::Down: Down(e.pos); break;
       case Kind::Move:
@@ -137,6 +142,14 @@ void EventSystem::Process() {
     }
   }
   work_.clear();
+}
+
+void EventSystem::Dispatch(PointerHook::Phase phase, Vector2 p) {
+  switch (phase) {
+    case PointerHook::Phase::Down: Down(p); break;
+    case PointerHook::Phase::Move: Move(p); break;
+    case PointerHook::Phase::Up: Up(p); break;
+  }
 }
 
 void EventSystem::Move(Vector2 p) {
@@ -245,6 +258,7 @@ void EventSystem::Reset() {
   clickTarget_ = lastClicked_ = nullptr;
   pressed_ = false;
   focus_ = nullptr;
+  if (hook_) hook_->Reset();
 }
 
 }  // namespace ds

@@ -27,6 +27,18 @@ class Graphic;
 class InputField;
 class Object;
 
+// Sees each queued pointer event before the event system dispatches it and
+// may take it (tap to carry lives here). Events it sends on go through
+// EventSystem::Dispatch, past the hook.
+class PointerHook {
+ public:
+  enum class Phase { Down, Move, Up };
+  virtual ~PointerHook() = default;
+  virtual void BeforeEvents() {}                       // every input phase, first
+  virtual bool Take(Phase phase, Vector2 screen) = 0;  // true: not dispatched
+  virtual void Reset() {}
+};
+
 struct RaycastResult {
   Object* object = nullptr;
   Graphic* graphic = nullptr;
@@ -60,6 +72,12 @@ class EventSystem {
   const PointerEventData& pointer() const { return data_; }
   bool pressed() const { return pressed_; }
 
+  // Access: one hook in front of the pointer events; events straight to the
+  // handlers; the press under way ends without a click (a hold spoke it).
+  void SetPointerHook(PointerHook* hook) { hook_ = hook; }
+  void Dispatch(PointerHook::Phase phase, Vector2 screen);
+  void CancelClick() { clickTarget_ = nullptr; }
+
   // The input phase: apply the queued events.
   void Process();
   // Forgets queued events, the press, the drag and the focus.
@@ -88,6 +106,7 @@ class EventSystem {
   Ref<Object> lastClicked_;
   bool pressed_ = false;
   Ref<InputField> focus_;
+  PointerHook* hook_ = nullptr;
   std::function<Object*(Vector2)> behind_;
 };
 

@@ -18,7 +18,7 @@ namespace fs = std::filesystem;
 namespace {
 
 const fs::path kRoot = DS_SOURCE_DIR;
-const char* const kGeneratedFolders[] = {"pictures/steps", "pictures/menu", "pictures/ui", "pictures/games", "sounds/narration", "sounds/games",
+const char* const kGeneratedFolders[] = {"pictures/steps", "pictures/menu", "pictures/ui", "pictures/games", "sounds/narration", "sounds/games", "sounds/speech",
                                          "sounds/fx"};
 
 std::string ReadFile(const fs::path& path) {

@@ -6,16 +6,21 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <map>
 #include <iostream>
 #include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "content_source.h"
 #include "glyph_source.h"
 #include "picture_painter.h"
 #include "sound_maker.h"
+#include "speech_texts.h"
 #include "surface_io.h"
 
 namespace fs = std::filesystem;
@@ -27,11 +32,14 @@ struct Options {
   std::string out;
   std::string games;  // folder of game sources, optional
   std::string work;
+  std::string texts;   // content folder whose texts are spoken, optional
+  std::string speech;  // the texts the code writes, optional
   int jobs = 0;
 };
 
 void Usage() {
-  std::cerr << "usage: make_content --source FILE --out CONTENT_DIR [--games DIR] [--work DIR] [--jobs N]\n";
+  std::cerr << "usage: make_content --source FILE --out CONTENT_DIR [--games DIR] [--texts CONTENT_DIR]"
+               " [--speech FILE] [--work DIR] [--jobs N]\n";
 }
 
 bool ParseOptions(int argc, char** argv, Options& options) {
@@ -45,6 +53,10 @@ bool ParseOptions(int argc, char** argv, Options& options) {
       options.out = value;
     } else if (arg == "--games") {
       options.games = value;
+    } else if (arg == "--texts") {
+      options.texts = value;
+    } else if (arg == "--speech") {
+      options.speech = value;
     } else if (arg == "--work") {
       options.work = value;
     } else if (arg == "--jobs") {
@@ -104,6 +116,9 @@ int Run(const Options& options) {
   for (const char* folder : {"narration", "fx"}) ClearGenerated(sounds / folder, ".wav");
   ClearGeneratedTree(pictures / "games");
   ClearGeneratedTree(sounds / "games");
+  const auto spoken = options.texts.empty() ? std::map<std::string, std::string>{}
+                                            : tools::CollectSpeechTexts(options.texts, options.speech);
+  if (!options.texts.empty()) ClearGeneratedTree(sounds / "speech");
 
   fs::path work = options.work;
   bool ownWork = false;
@@ -140,6 +155,20 @@ int Run(const Options& options) {
       maker.AddEffect(s, path.string());
     }
     soundCount += g.narration.size() + g.sounds.size();
+  }
+  if (!options.texts.empty()) {
+    // Every text heard: one clip a text, and the index the app looks it up in.
+    nlohmann::json index = nlohmann::json::object();
+    for (const auto& [text, file] : spoken) {
+      std::string said = text;
+      for (char& c : said)
+        if (c == '\n') c = ' ';
+      if (!said.empty() && said[0] == '-') said.insert(0, " ");  // never read as an option
+      maker.AddNarration(said, source.narration, (sounds / "speech" / file).string());
+      index[text] = file;
+    }
+    std::ofstream(sounds / "speech" / "index.json", std::ios::binary) << index.dump(1) << "\n";
+    soundCount += spoken.size();
   }
   const int jobs = options.jobs > 0 ? options.jobs : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
   std::vector<std::string> failures;

@@ -11,6 +11,8 @@
 #include "platform/backend/headless/runner.h"
 #include "platform/backend/headless/ui_actions.h"
 #include "platform/core/engine.h"
+#include "platform/ui/access_text.h"
+#include "platform/ui/switch_scan.h"
 
 namespace ds {
 
@@ -170,6 +172,20 @@ struct RunnerCommands {
       return true;
     };
   }
+  // A tap at a point (canvas units from the centre), as a finger finds a place.
+  static ScriptAction ClickAt(const ScriptCommand& c, std::string& error) {
+    double x = 0, y = 0;
+    if (!Number(c.args[0], "canvas units", -kMaxCanvas, kMaxCanvas, x, error) ||
+        !Number(c.args[1], "canvas units", -kMaxCanvas, kMaxCanvas, y, error)) {
+      error = "X and Y " + error;
+      return {};
+    }
+    const Vector2 at{static_cast<float>(x), static_cast<float>(y)};
+    return [at](Runner& r, const ScriptCommand&) {
+      r.Click(ui::CanvasToScreen(at));
+      return true;
+    };
+  }
   static ScriptAction Key(const ScriptCommand& c, std::string&) {
     return [key = c.args[0]](Runner& r, const ScriptCommand&) {
       ui::KeyDown(key);
@@ -293,9 +309,29 @@ struct RunnerCommands {
       return Debug::Contains(want) || Fail(r, at, "no log line contains it");
     };
   }
+  // A switch user waits for the frame to reach what they want, then presses.
+  static ScriptAction WaitFocus(const ScriptCommand& c, std::string& error) {
+    double v = 0;
+    if (!Number(c.args[0], "seconds", 0, kMaxWait, v, error)) return {};
+    return [v, want = c.TextFrom(1)](Runner& r, const ScriptCommand& at) {
+      const auto reads = [&want] {
+        const std::string said = SpokenText(SwitchScan::Get().focus());
+        for (size_t from = 0; from <= said.size();) {
+          size_t to = said.find('\n', from);
+          if (to == std::string::npos) to = said.size();
+          if (said.compare(from, to - from, want) == 0) return true;
+          from = to + 1;
+        }
+        return false;
+      };
+      const int most = static_cast<int>(std::ceil(v / r.dt - 1e-9));
+      for (int i = 0; i < most && !reads(); ++i) r.Step();
+      return reads() || Fail(r, at, "the scanning focus never read it (now: '" + SpokenText(SwitchScan::Get().focus()) + "')");
+    };
+  }
   static ScriptAction ExpectLog(const ScriptCommand& c, std::string&) {
-    return [want = c.TextFrom(0)](Runner& r, const ScriptCommand& at) {
-      return Debug::Contains(want) || Fail(r, at, "no log line contains it");
+    return [want = c.TextFrom(0), logged = c.name == "expect-log"](Runner& r, const ScriptCommand& at) {
+      return Debug::Contains(want) == logged || Fail(r, at, logged ? "no log line contains it" : "a log line contains it");
     };
   }
   static ScriptAction ExpectVisible(const ScriptCommand& c, std::string&) {
@@ -339,11 +375,13 @@ const RunnerCommand kCommands[] = {
     {"frames", "N", 1, 1, &C::Frames},
     {"wait", "SECONDS", 1, 1, &C::Wait},
     {"wait-log", "SECONDS TEXT", 2, kRest, &C::WaitLog},
+    {"wait-focus", "SECONDS TEXT", 2, kRest, &C::WaitFocus},
     {"click", "PATH", 1, kRest, &C::Click},
     {"press", "PATH", 1, kRest, &C::Click},
     {"release", "", 0, 0, &C::Release},
     {"drag", "FROM TO [STEPS]", 2, 3, &C::Drag},
     {"drag-to", "FROM X Y [STEPS]", 3, 4, &C::DragTo},
+    {"click-at", "X Y", 2, 2, &C::ClickAt},
     {"key", "NAME", 1, 1, &C::Key},
     {"type", "PATH TEXT", 2, kRest, &C::Type},
     {"type-nth", "N TEXT", 2, kRest, &C::TypeNth},
@@ -355,6 +393,7 @@ const RunnerCommand kCommands[] = {
     {"expect-text", "PATH [TEXT]", 1, kRest, &C::ExpectText},
     {"expect-active", "PATH true|false", 2, 2, &C::ExpectActive},
     {"expect-log", "TEXT", 1, kRest, &C::ExpectLog},
+    {"expect-no-log", "TEXT", 1, kRest, &C::ExpectLog},
     {"expect-visible", "TEXT", 1, kRest, &C::ExpectVisible},
     {"expect-not-visible", "TEXT", 1, kRest, &C::ExpectVisible},
     {"screenshot", "FILE.png", 1, kRest, &C::Picture},

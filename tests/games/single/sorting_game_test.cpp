@@ -12,6 +12,8 @@
 #include "platform/ui/sprite.h"
 #include "platform/ui/text.h"
 #include "platform/ui/event_system.h"
+#include "platform/ui/switch_scan.h"
+#include "platform/ui/ui.h"
 #include "shell/menu_controller.h"
 #include "shell/timer.h"
 #include "sorting_game_fixture.h"
@@ -543,3 +545,22 @@ TEST_F(SortingGameTest, TheTitleIsSpokenOnTheIntroAndAStepWhenItsCardIsPressed) 
 }
 
 }  // namespace
+
+// Switch scanning on the playing screen: the way back, the slots left to
+// right, the tray's cards in their row order, then the confirm button.
+TEST_F(SortingGameTest, ScanningReachesEveryControlOfThePlayingScreenInReadingOrder) {
+  SceneHelper* context = MakeContext();
+  StartFromMenu(context, 1, true, 7);
+  Begin();
+  Step(2);
+  std::vector<ds::Object*> want{ds::Find("Canvas/MainScreen/BackBtn")};
+  for (int k = 0; k < 7; ++k) want.push_back(Slot(k)->gameObject());
+  std::vector<ds::Object*> cards;
+  for (const auto& c : ds::Find("Canvas/MainScreen/ChoosePanel")->children())
+    if (c->activeSelf()) cards.push_back(c.get());
+  std::sort(cards.begin(), cards.end(),
+            [](ds::Object* a, ds::Object* b) { return ds::Ui::ScreenCenter(a).x < ds::Ui::ScreenCenter(b).x; });
+  want.insert(want.end(), cards.begin(), cards.end());
+  want.push_back(ds::Find("Canvas/MainScreen/ConfirmBtn"));
+  EXPECT_EQ(ds::SwitchScan::Get().Controls(), want);
+}

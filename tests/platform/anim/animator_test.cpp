@@ -1,4 +1,5 @@
 #include "anim_fixture.h"
+#include "platform/ui/access_options.h"
 
 namespace anim_test {
 namespace {
@@ -81,6 +82,22 @@ TEST_F(AnimatorStates, TriggerMovesTheStateAndExitTimeBringsItBack) {
   Frames(12, 0.1);
   ExpectState("Idle", 1.2f);
   EXPECT_NEAR(ArmRotation(), 18, 1e-3f);
+}
+
+// Reduced motion: a state that ends shows its end pose in the frame after
+// it starts (and moves on by exit time); a looping one holds its first pose.
+TEST_F(AnimatorStates, ReducedMotionShowsTheEndAtOnceAndHoldsLoops) {
+  AccessOptions::Get().reducedMotion = true;
+  Frames(5, 0.1);
+  ExpectState("Idle", 0);
+  EXPECT_NEAR(ArmRotation(), 0, 1e-3f);
+  animator->SetTrigger("wave");
+  Frames(1, 0.1);  // the switch shows the first pose, as always
+  ExpectState("Wave", 0);
+  Frames(1, 0.1);  // then the end at once, and on by exit time
+  ExpectState("Idle", 0);
+  EXPECT_NEAR(hero->rectTransform()->anchoredPosition.x, 100, 1e-3f);
+  AccessOptions::Get().reducedMotion = false;
 }
 
 TEST_F(AnimatorStates, UnknownTriggersAndStatesChangeNothing) {
