@@ -51,13 +51,31 @@ class WebDriver {
     char tmpl[] = "/tmp/ds-browser-XXXXXX";
     if (!mkdtemp(tmpl)) return false;
     profile_ = tmpl;
-    port_ = ClosedPort();
-    driver_ = std::make_unique<ChildProcess>();
-    if (!driver_->Start({"/usr/bin/chromedriver", "--port=" + std::to_string(port_), "--allowed-ips=127.0.0.1"}, dir))
+    // A free port may be taken by another test's driver before ours binds
+    // it, and a loaded machine starts the driver slowly: a few tries, each
+    // waiting up to 30 s for the driver to answer.
+    bool up = false;
+    for (int attempt = 0; attempt < 3 && !up; ++attempt) {
+      if (driver_) {
+        driver_->Signal(SIGTERM);
+        driver_->Wait(20);
+      }
+      port_ = ClosedPort();
+      driver_ = std::make_unique<ChildProcess>();
+      if (!driver_->Start({"/usr/bin/chromedriver", "--port=" + std::to_string(port_), "--allowed-ips=127.0.0.1"}, dir))
+        return false;
+      for (int i = 0; i < 600 && !up; ++i) {
+        up = PlainHttp::Send(port_, "GET", "/status").status == 200;
+        if (!up) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      }
+    }
+    if (!up) {
+      error_ = "chromedriver did not answer";
       return false;
-    for (int i = 0; i < 200 && PlainHttp::Send(port_, "GET", "/status").status != 200; ++i)
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    // No background traffic: this machine's network is closed to it.
     json args = {"--headless=new", "--disable-gpu", "--disable-dev-shm-usage", "--window-size=1280,1000", "--no-first-run",
+                 "--disable-background-networking", "--disable-component-update", "--disable-sync", "--disable-quic",
                  "--user-data-dir=" + profile_, "--lang=zh-HK"};
     if (geteuid() == 0) args.push_back("--no-sandbox");  // the sandbox refuses to run as root
     const json caps = {{"capabilities",
