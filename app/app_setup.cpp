@@ -55,11 +55,11 @@ void OpenBookCamera(const Options& o) {
   book.cacheDir = ds::DataDir::Get() + "/page-features";
   // Headless runs use the simulated camera unless told otherwise, and play a
   // given one frame by frame with game time (the same run every time).
-  const std::string spec = !o.camera.empty() ? o.camera : (o.headless ? "" : "0");
+  const std::string camera = !o.camera.empty() ? o.camera : (o.headless ? "" : "0");
   std::string error;
-  if (!spec.empty() && book.OpenCamera(spec, !o.headless, error)) {
+  if (!camera.empty() && book.OpenCamera(camera, !o.headless, error)) {
     ds::Debug::Log("book camera: " + book.cameraName());
-  } else if (!spec.empty()) {
+  } else if (!camera.empty()) {
     std::cerr << "dailysteps: " << error << "; the picture book uses the simulated camera"
               << (o.headless ? " (`page N on|off`)" : " (keys 1-9 show and hide pages)") << "\n";
   }

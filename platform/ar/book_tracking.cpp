@@ -67,8 +67,8 @@ BookTracking::BookTracking() : result_(std::make_unique<PipelineResult>()) {
   EventSystem::Get().SetBehindRaycaster([](Vector2 screen) { return Get().Raycast(screen); });
 }
 
-bool BookTracking::OpenCamera(const std::string& spec, bool threaded, std::string& error) {
-  auto source = CameraSource::Open(spec, error);
+bool BookTracking::OpenCamera(const std::string& camera, bool threaded, std::string& error) {
+  auto source = CameraSource::Open(camera, error);
   if (!source) return false;
   pipeline_.reset();
   pipeline_ = std::make_unique<FramePipeline>(std::move(source), threaded);

@@ -33,7 +33,7 @@ class BookTracking {
 
   // Opens "N" (a camera device), a video file or a folder of pictures as the
   // camera. False with `error` when it cannot, and the simulated camera stays.
-  bool OpenCamera(const std::string& spec, bool threaded, std::string& error);
+  bool OpenCamera(const std::string& camera, bool threaded, std::string& error);
   void CloseCamera();  // back to the simulated camera
   bool simulated() const { return !pipeline_; }
   std::string cameraName() const;

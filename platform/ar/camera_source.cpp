@@ -65,52 +65,52 @@ class PictureFolderCamera : public CameraSource {
 
 }  // namespace
 
-std::unique_ptr<CameraSource> CameraSource::Open(const std::string& spec, std::string& error) {
+std::unique_ptr<CameraSource> CameraSource::Open(const std::string& source, std::string& error) {
   namespace fs = std::filesystem;
   // The library's own warnings would only repeat what `error` says.
   cv::utils::logging::setLogLevel(cv::utils::logging::LOG_LEVEL_SILENT);
-  if (AllDigits(spec)) {
+  if (AllDigits(source)) {
 #ifdef __linux__
     std::error_code missing;
-    if (!fs::exists("/dev/video" + spec, missing)) {
-      error = "no camera " + spec;
+    if (!fs::exists("/dev/video" + source, missing)) {
+      error = "no camera " + source;
       return nullptr;
     }
 #endif
     cv::VideoCapture cap;
-    if (!cap.open(std::stoi(spec), cv::CAP_ANY) || !cap.isOpened()) {
-      error = "no camera " + spec;
+    if (!cap.open(std::stoi(source), cv::CAP_ANY) || !cap.isOpened()) {
+      error = "no camera " + source;
       return nullptr;
     }
     cap.set(cv::CAP_PROP_FRAME_WIDTH, 640);
     cap.set(cv::CAP_PROP_FRAME_HEIGHT, 480);
-    return std::make_unique<CaptureCamera>(std::move(cap), true, "camera " + spec);
+    return std::make_unique<CaptureCamera>(std::move(cap), true, "camera " + source);
   }
   std::error_code ec;
-  if (fs::is_directory(spec, ec)) {
+  if (fs::is_directory(source, ec)) {
     std::vector<std::string> files;
-    for (const auto& e : fs::directory_iterator(spec, ec)) {
+    for (const auto& e : fs::directory_iterator(source, ec)) {
       std::string ext = e.path().extension().string();
       std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
       if (e.is_regular_file() && (ext == ".jpg" || ext == ".jpeg" || ext == ".png")) files.push_back(e.path().string());
     }
     std::sort(files.begin(), files.end());
     if (files.empty()) {
-      error = "no pictures in the folder '" + spec + "'";
+      error = "no pictures in the folder '" + source + "'";
       return nullptr;
     }
-    return std::make_unique<PictureFolderCamera>(std::move(files), "pictures in " + spec);
+    return std::make_unique<PictureFolderCamera>(std::move(files), "pictures in " + source);
   }
-  if (!fs::is_regular_file(spec, ec)) {
-    error = "no video file '" + spec + "'";
+  if (!fs::is_regular_file(source, ec)) {
+    error = "no video file '" + source + "'";
     return nullptr;
   }
-  cv::VideoCapture cap(spec);
+  cv::VideoCapture cap(source);
   if (!cap.isOpened()) {
-    error = "'" + spec + "' is not a video that can be played";
+    error = "'" + source + "' is not a video that can be played";
     return nullptr;
   }
-  return std::make_unique<CaptureCamera>(std::move(cap), false, "video " + spec);
+  return std::make_unique<CaptureCamera>(std::move(cap), false, "video " + source);
 }
 
 }  // namespace ds

@@ -27,7 +27,7 @@ class CameraSource {
 
   // "N" opens device N; a folder plays its pictures in name order; anything
   // else is opened as a video file. Null with `error` when nothing opens.
-  static std::unique_ptr<CameraSource> Open(const std::string& spec, std::string& error);
+  static std::unique_ptr<CameraSource> Open(const std::string& source, std::string& error);
 
  protected:
   bool restarted_ = false;

@@ -413,21 +413,21 @@ const RunnerCommand* FindRunnerCommand(std::string_view name) {
 }
 
 ScriptAction ParseScriptCommand(const ScriptCommand& c, std::string& error) {
-  const RunnerCommand* spec = FindRunnerCommand(c.name);
-  if (!spec) {
+  const RunnerCommand* command = FindRunnerCommand(c.name);
+  if (!command) {
     error = "unknown command";
     return {};
   }
-  if (c.args.size() < spec->minArgs) {
-    error = "needs " + Arguments(spec->minArgs) + " (" + std::string(spec->usage) + ")";
+  if (c.args.size() < command->minArgs) {
+    error = "needs " + Arguments(command->minArgs) + " (" + std::string(command->usage) + ")";
     return {};
   }
-  if (c.args.size() > spec->maxArgs) {
-    error = spec->maxArgs == 0 ? std::string("takes no arguments")
-                               : "takes at most " + Arguments(spec->maxArgs) + " (" + std::string(spec->usage) + ")";
+  if (c.args.size() > command->maxArgs) {
+    error = command->maxArgs == 0 ? std::string("takes no arguments")
+                               : "takes at most " + Arguments(command->maxArgs) + " (" + std::string(command->usage) + ")";
     return {};
   }
-  return spec->parse(c, error);
+  return command->parse(c, error);
 }
 
 }  // namespace ds
