@@ -27,8 +27,8 @@
 #include "shell/menu_controller.h"
 #include "shell/scene_helper.h"
 #include "shell/server_config.h"
-#include "support/child_process.h"
 #include "support/game_actions.h"
+#include "support/game_scene_test.h"
 
 namespace qa_test {
 
@@ -77,42 +77,13 @@ inline std::vector<std::string> Lines(const std::string& text) {
   return out;
 }
 
-class QaGameTest : public ::testing::Test {
+class QaGameTest : public dstest::GameSceneTest {
  protected:
-  void SetUp() override {
-    Clean();
-    ds::Screen::SetSize(1920, 1080);
-    char tmpl[] = "/tmp/ds-qa-test-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dataDir = tmpl;
-    ds::DataDir::Set(dataDir);
-    ds::Settings::Open(dataDir);
-    ASSERT_TRUE(ds::Content::Install(DS_SOURCE_DIR "/content"));
-  }
-  void TearDown() override {
-    ds::Http::Reset();
-    server.reset();  // stopped by its id
-    Clean();
-    shell::ServerConfig::SetBaseUrl("");
-    std::filesystem::remove_all(dataDir);
-  }
-  static void Clean() {
-    ds::World::Get().Reset();
-    ds::Ui::Reset();
-    ds::SceneManager::Reset();
-    ds::Time::Reset();
-    ds::Debug::ClearLines();
-  }
-
   // The menu scene's context object. `account` is a stored login ("S1|Amy"),
   // or empty for nobody.
   SceneHelper* MakeContext(const std::string& account = "") {
-    if (!account.empty()) ds::Settings::SetString(LoginController::kAccountKey, account);
-    ds::Object* o = ds::World::Get().Create("SceneHelper");
-    auto* context = o->AddComponent<SceneHelper>();
-    o->AddComponent<LoginController>();
-    o->AddComponent<DataController>();
-    ds::KeepAlive(o);
+    SceneHelper* context = GameSceneTest::MakeContext(account);
+    ds::KeepAlive(context->gameObject());
     return context;
   }
   // The routine's mini-game, chosen as the menu does.
@@ -135,23 +106,7 @@ class QaGameTest : public ::testing::Test {
     Step(2);
   }
 
-  void StartServer() {
-    db = dataDir + "/school.db";
-    server = std::make_unique<dstest::ChildProcess>();
-    ASSERT_TRUE(server->Start({DS_SERVER_EXE, "serve", "--db", db, "--port", "0"}, dataDir));
-    const std::string line = server->WaitForLine("listening on http://");
-    ASSERT_FALSE(line.empty()) << "no address printed; stderr: " << server->Err();
-    shell::ServerConfig::SetBaseUrl(line.substr(std::string("listening on ").size()));
-  }
-  std::vector<std::string> Records() {
-    dstest::ChildProcess tool;
-    EXPECT_TRUE(tool.Start({DS_SERVER_EXE, "records", "--db", db}, dataDir));
-    EXPECT_EQ(tool.Wait(), 0) << tool.Err();
-    return Lines(tool.Out());
-  }
-  std::string dataDir;
-  std::string db;
-  std::unique_ptr<dstest::ChildProcess> server;
+  std::vector<std::string> Records() { return Lines(GameSceneTest::Records()); }
 };
 
 }  // namespace qa_test

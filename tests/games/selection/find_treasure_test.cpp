@@ -249,7 +249,7 @@ TEST_F(FindTreasureTest, ALoggedInChildsRecordReachesTheServerAndAGuestsDoesNot)
     Confirm();
     Click("Canvas/ResultScreen/NextBtn");
     Step();
-    ASSERT_TRUE(StepUntil([] { return Delivered() && ds::Http::InFlight() == 0; }, 20));
+    ASSERT_TRUE(StepUntilReal([] { return OutboxEmpty() && ds::Http::InFlight() == 0; }, 20));
     if (guest) {
       EXPECT_EQ(Records(), "");
     } else {

@@ -33,39 +33,21 @@
 #include "shell/login_controller.h"
 #include "shell/scene_helper.h"
 #include "shell/server_config.h"
-#include "support/child_process.h"
+#include "support/game_actions.h"
+#include "support/game_scene_test.h"
 
 namespace selection_test {
 
 using FT = FindTreasure::FTGameController;
 using TG = ToiletGame::TGGameController;
 
-inline void Step(int frames = 1) {
-  for (int i = 0; i < frames; ++i) ds::World::Get().Step(1.0 / 60);
-}
-inline void Wait(double seconds) { Step(static_cast<int>(seconds * 60 + 0.5)); }
-inline ds::Vector2 At(const ds::Object* o) { return ds::Ui::ScreenCenter(o); }
-inline void Tap(ds::Vector2 p) {
-  ds::EventSystem::Get().PointerDown(p);
-  Step();
-  ds::EventSystem::Get().PointerUp(p);
-  Step();
-}
-inline void Drag(ds::Vector2 from, ds::Vector2 to, int steps = 6) {
-  ds::EventSystem::Get().PointerDown(from);
-  Step();
-  for (int i = 1; i <= steps; ++i) {
-    ds::EventSystem::Get().PointerMove(ds::Vector2::Lerp(from, to, static_cast<float>(i) / static_cast<float>(steps)));
-    Step();
-  }
-  ds::EventSystem::Get().PointerUp(to);
-  Step();
-}
-inline void Click(const std::string& path) {
-  ds::Object* o = ds::Find(path);
-  ASSERT_NE(o, nullptr) << "nothing active at " << path;
-  Tap(At(o));
-}
+using dstest::At;
+using dstest::Click;
+using dstest::Drag;
+using dstest::Step;
+using dstest::Tap;
+using dstest::Wait;
+
 inline std::string TextAt(const std::string& path) {
   ds::Object* o = ds::Find(path);
   auto* t = o ? o->GetComponent<ds::Text>() : nullptr;
@@ -82,69 +64,8 @@ inline bool Logged(const std::string& part) {
   return false;
 }
 
-class SelectionTest : public ::testing::Test {
+class SelectionTest : public dstest::GameSceneTest {
  protected:
-  void SetUp() override {
-    Clean();
-    ds::Screen::SetSize(1920, 1080);
-    char tmpl[] = "/tmp/ds-selection-test-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dataDir = tmpl;
-    ds::DataDir::Set(dataDir);
-    ds::Settings::Open(dataDir);
-    ASSERT_TRUE(ds::Content::Install(DS_SOURCE_DIR "/content"));
-  }
-  void TearDown() override {
-    ds::Http::Reset();
-    server.reset();  // stopped by its id
-    Clean();
-    shell::ServerConfig::SetBaseUrl("");
-    std::filesystem::remove_all(dataDir);
-  }
-  static void Clean() {
-    ds::World::Get().Reset();
-    ds::Ui::Reset();
-    ds::SceneManager::Reset();
-    ds::Time::Reset();
-    ds::Debug::ClearLines();
-  }
-
-  // A real school server on loopback with a fresh database.
-  void StartServer() {
-    db = dataDir + "/school.db";
-    server = std::make_unique<dstest::ChildProcess>();
-    ASSERT_TRUE(server->Start({DS_SERVER_EXE, "serve", "--db", db, "--port", "0"}, dataDir));
-    const std::string line = server->WaitForLine("listening on http://");
-    ASSERT_FALSE(line.empty()) << "no address printed; stderr: " << server->Err();
-    shell::ServerConfig::SetBaseUrl(line.substr(std::string("listening on ").size()));
-  }
-  std::string Records() {
-    dstest::ChildProcess tool;
-    if (!tool.Start({DS_SERVER_EXE, "records", "--db", db}, dataDir)) return "could not start";
-    EXPECT_EQ(tool.Wait(), 0) << tool.Err();
-    return tool.Out();
-  }
-  static bool StepUntil(const std::function<bool()>& done, double seconds) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (std::chrono::steady_clock::now() < end) {
-      if (done()) return true;
-      Step();
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return done();
-  }
-  static bool Delivered() { return DataController::instate && DataController::instate->Outbox().Empty(); }
-
-  // The menu scene's context object: game context, login and uploader.
-  // `account` is a stored login ("S1|Amy"); empty: nobody.
-  SceneHelper* MakeContext(const std::string& account = "") {
-    if (!account.empty()) ds::Settings::SetString(LoginController::kAccountKey, account);
-    ds::Object* o = ds::World::Get().Create("SceneHelper");
-    auto* context = o->AddComponent<SceneHelper>();
-    o->AddComponent<LoginController>();
-    o->AddComponent<DataController>();
-    return context;
-  }
   // The routine's mini-game as the menu starts it, random seeded first.
   void StartFromMenu(SceneHelper* context, int chapter, bool easy, uint64_t seed, const std::string& scene) {
     context->chapter = chapter;
@@ -160,9 +81,6 @@ class SelectionTest : public ::testing::Test {
     ASSERT_TRUE(ds::SceneManager::LoadNow(scene));
     Step(3);
   }
-
-  std::string dataDir, db;
-  std::unique_ptr<dstest::ChildProcess> server;
 };
 
 }  // namespace selection_test

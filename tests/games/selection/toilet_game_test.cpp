@@ -210,7 +210,7 @@ TEST_F(ToiletGameTest, LeavingDuringTheResultWaitLosesNoRecordAndAGuestPostsNone
     G().Back2Menu();  // before the end screen
     Step(3);
     EXPECT_EQ(ds::SceneManager::ActiveSceneName(), "Main");
-    ASSERT_TRUE(StepUntil([] { return Delivered() && ds::Http::InFlight() == 0; }, 20));
+    ASSERT_TRUE(StepUntilReal([] { return OutboxEmpty() && ds::Http::InFlight() == 0; }, 20));
     EXPECT_EQ(Records(), guest ? "" : record + "\n");
     if (!guest) {
       EXPECT_EQ(record.rfind("G14,S9,0,4,", 0), 0u) << record;

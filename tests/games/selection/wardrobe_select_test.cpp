@@ -217,7 +217,7 @@ TEST_F(WardrobeSelectTest, LeavingBeforeTheEndHandsNothingOverAndNothingIsUpload
   Step(3);
   EXPECT_EQ(ds::SceneManager::ActiveSceneName(), "Main");
   EXPECT_TRUE(context->log.empty());
-  ASSERT_TRUE(StepUntil([] { return Delivered() && ds::Http::InFlight() == 0; }, 10));
+  ASSERT_TRUE(StepUntilReal([] { return OutboxEmpty() && ds::Http::InFlight() == 0; }, 10));
   EXPECT_EQ(Records(), "");
 }
 

@@ -215,7 +215,7 @@ TEST_F(ChangeClothesTest, TheRecordOfThreeLevelsReachesTheServerForAChildAndNotF
         << record;
     EXPECT_EQ(record.substr(record.rfind(',') + 1), "0:1:T|1:0:F|2:3:T");
     EXPECT_EQ(context->log, record);
-    ASSERT_TRUE(StepUntil([] { return Delivered() && ds::Http::InFlight() == 0; }, 20));
+    ASSERT_TRUE(StepUntilReal([] { return OutboxEmpty() && ds::Http::InFlight() == 0; }, 20));
     if (!guest) stored = record + "\n";
     EXPECT_EQ(Records(), stored);
   }

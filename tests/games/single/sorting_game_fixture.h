@@ -24,6 +24,7 @@
 #include "shell/scene_helper.h"
 #include "shell/server_config.h"
 #include "support/game_actions.h"
+#include "support/game_scene_test.h"
 
 namespace sorting_test {
 
@@ -76,41 +77,8 @@ inline std::vector<std::string> Pieces(const std::string& text, char sep) {
   }
 }
 
-class SortingGameTest : public ::testing::Test {
+class SortingGameTest : public dstest::GameSceneTest {
  protected:
-  void SetUp() override {
-    Clean();
-    ds::Screen::SetSize(1920, 1080);
-    char tmpl[] = "/tmp/ds-sorting-test-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dataDir = tmpl;
-    ds::DataDir::Set(dataDir);
-    ds::Settings::Open(dataDir);
-    ASSERT_TRUE(ds::Content::Install(DS_SOURCE_DIR "/content"));
-  }
-  void TearDown() override {
-    Clean();
-    shell::ServerConfig::SetBaseUrl("");
-    std::filesystem::remove_all(dataDir);
-  }
-  static void Clean() {
-    ds::World::Get().Reset();
-    ds::Ui::Reset();
-    ds::SceneManager::Reset();
-    ds::Time::Reset();
-    ds::Debug::ClearLines();
-  }
-
-  // The menu scene's context object: game context, login and uploader.
-  // `account` is a stored login ("S1|Amy"), or empty for nobody.
-  SceneHelper* MakeContext(const std::string& account = "") {
-    if (!account.empty()) ds::Settings::SetString(LoginController::kAccountKey, account);
-    ds::Object* o = ds::World::Get().Create("SceneHelper");
-    auto* context = o->AddComponent<SceneHelper>();
-    o->AddComponent<LoginController>();
-    o->AddComponent<DataController>();
-    return context;
-  }
   // Starts the step activity of `chapter` as the menu does, with the
   // random generator seeded first.
   void StartFromMenu(SceneHelper* context, int chapter, bool easy, uint64_t seed) {
@@ -141,8 +109,6 @@ class SortingGameTest : public ::testing::Test {
     ADD_FAILURE() << "no seed gives rotation " << r;
     return 0;
   }
-
-  std::string dataDir;
 };
 
 }  // namespace sorting_test

@@ -17,33 +17,7 @@ class SortingUploadTest : public SortingGameTest {
  protected:
   void SetUp() override {
     SortingGameTest::SetUp();
-    db = dataDir + "/school.db";
-    server = std::make_unique<dstest::ChildProcess>();
-    ASSERT_TRUE(server->Start({DS_SERVER_EXE, "serve", "--db", db, "--port", "0"}, dataDir));
-    const std::string line = server->WaitForLine("listening on http://");
-    ASSERT_FALSE(line.empty()) << "no address printed; stderr: " << server->Err();
-    shell::ServerConfig::SetBaseUrl(line.substr(std::string("listening on ").size()));
-  }
-  void TearDown() override {
-    ds::Http::Reset();
-    server.reset();  // killed by its id
-    SortingGameTest::TearDown();
-  }
-  std::string Records() {
-    dstest::ChildProcess tool;
-    if (!tool.Start({DS_SERVER_EXE, "records", "--db", db}, dataDir)) return "could not start";
-    EXPECT_EQ(tool.Wait(), 0) << tool.Err();
-    return tool.Out();
-  }
-  // Steps frames (with a little real time for the server) until `done`.
-  static bool StepUntil(const std::function<bool()>& done, double seconds) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (std::chrono::steady_clock::now() < end) {
-      if (done()) return true;
-      Step();
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return done();
+    StartServer();
   }
   // Plays routine 4 to the end: every free slot filled in row order.
   void PlayToTheEnd(SceneHelper* context, bool easy) {
@@ -70,7 +44,7 @@ TEST_F(SortingUploadTest, LoggedInUsersRecordIsStoredByTheServerAsWritten) {
   PlayToTheEnd(context, true);
   const std::string record = context->log;
   ASSERT_EQ(record.rfind("G04,S1,0,", 0), 0u) << record;
-  ASSERT_TRUE(StepUntil([&] { return DataController::instate->Outbox().Empty(); }, 20)) << "the post did not finish";
+  ASSERT_TRUE(StepUntilReal([&] { return DataController::instate->Outbox().Empty(); }, 20)) << "the post did not finish";
   EXPECT_EQ(Records(), record + "\n");
   // Leaving for the menu does not post it again.
   Click("Canvas/ResultScreen/BackBtn");
@@ -87,7 +61,7 @@ TEST_F(SortingUploadTest, NothingIsPostedForAGuestOrForNobody) {
     if (guest) LoginController::instate->GuestLogin();
     PlayToTheEnd(context, false);
     EXPECT_EQ(Pieces(context->log, ',')[1], guest ? "--" : "");
-    StepUntil([] { return false; }, 0.5);  // time for a post that must not come
+    StepUntilReal([] { return false; }, 0.5);  // time for a post that must not come
     EXPECT_TRUE(DataController::instate->Outbox().Empty());
     EXPECT_EQ(Records(), "");
   }
