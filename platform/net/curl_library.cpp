@@ -1,17 +1,8 @@
 #include "platform/net/curl_library.h"
 
-#include <dlfcn.h>
+#include "platform/core/shared_library.h"
 
 namespace ds {
-namespace {
-
-template <class F>
-bool Resolve(void* lib, const char* name, F& out) {
-  out = reinterpret_cast<F>(dlsym(lib, name));
-  return out != nullptr;
-}
-
-}  // namespace
 
 const CurlLibrary* CurlLibrary::Get(const char** why) {
   static const char* error = nullptr;
@@ -23,16 +14,16 @@ const CurlLibrary* CurlLibrary::Get(const char** why) {
     }
     static CurlLibrary c;
     const bool ok =
-        Resolve(lib, "curl_global_init", c.global_init) && Resolve(lib, "curl_easy_init", c.easy_init) &&
-        Resolve(lib, "curl_easy_setopt", c.easy_setopt) && Resolve(lib, "curl_easy_getinfo", c.easy_getinfo) &&
-        Resolve(lib, "curl_easy_cleanup", c.easy_cleanup) && Resolve(lib, "curl_easy_strerror", c.easy_strerror) &&
-        Resolve(lib, "curl_slist_append", c.slist_append) && Resolve(lib, "curl_slist_free_all", c.slist_free_all) &&
-        Resolve(lib, "curl_multi_init", c.multi_init) && Resolve(lib, "curl_multi_setopt", c.multi_setopt) &&
-        Resolve(lib, "curl_multi_add_handle", c.multi_add_handle) &&
-        Resolve(lib, "curl_multi_remove_handle", c.multi_remove_handle) &&
-        Resolve(lib, "curl_multi_perform", c.multi_perform) && Resolve(lib, "curl_multi_poll", c.multi_poll) &&
-        Resolve(lib, "curl_multi_info_read", c.multi_info_read) &&
-        Resolve(lib, "curl_multi_cleanup", c.multi_cleanup);
+        ResolveSymbol(lib, "curl_global_init", c.global_init) && ResolveSymbol(lib, "curl_easy_init", c.easy_init) &&
+        ResolveSymbol(lib, "curl_easy_setopt", c.easy_setopt) && ResolveSymbol(lib, "curl_easy_getinfo", c.easy_getinfo) &&
+        ResolveSymbol(lib, "curl_easy_cleanup", c.easy_cleanup) && ResolveSymbol(lib, "curl_easy_strerror", c.easy_strerror) &&
+        ResolveSymbol(lib, "curl_slist_append", c.slist_append) && ResolveSymbol(lib, "curl_slist_free_all", c.slist_free_all) &&
+        ResolveSymbol(lib, "curl_multi_init", c.multi_init) && ResolveSymbol(lib, "curl_multi_setopt", c.multi_setopt) &&
+        ResolveSymbol(lib, "curl_multi_add_handle", c.multi_add_handle) &&
+        ResolveSymbol(lib, "curl_multi_remove_handle", c.multi_remove_handle) &&
+        ResolveSymbol(lib, "curl_multi_perform", c.multi_perform) && ResolveSymbol(lib, "curl_multi_poll", c.multi_poll) &&
+        ResolveSymbol(lib, "curl_multi_info_read", c.multi_info_read) &&
+        ResolveSymbol(lib, "curl_multi_cleanup", c.multi_cleanup);
     if (!ok) {
       error = "the HTTP library is too old (libcurl 7.66 or later is needed)";
       return nullptr;

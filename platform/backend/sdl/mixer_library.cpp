@@ -1,17 +1,8 @@
 #include "platform/backend/sdl/mixer_library.h"
 
-#include <dlfcn.h>
+#include "platform/core/shared_library.h"
 
 namespace ds {
-namespace {
-
-template <class F>
-bool Resolve(void* lib, const char* name, F& out) {
-  out = reinterpret_cast<F>(dlsym(lib, name));
-  return out != nullptr;
-}
-
-}  // namespace
 
 const MixerLibrary* MixerLibrary::Get(const char** why) {
   static const char* error = nullptr;
@@ -22,13 +13,13 @@ const MixerLibrary* MixerLibrary::Get(const char** why) {
       return nullptr;
     }
     static MixerLibrary m;
-    const bool ok = Resolve(lib, "Mix_Init", m.Init) && Resolve(lib, "Mix_Quit", m.Quit) &&
-                    Resolve(lib, "Mix_OpenAudio", m.OpenAudio) && Resolve(lib, "Mix_CloseAudio", m.CloseAudio) &&
-                    Resolve(lib, "Mix_AllocateChannels", m.AllocateChannels) &&
-                    Resolve(lib, "Mix_LoadWAV_RW", m.LoadWAV_RW) && Resolve(lib, "Mix_FreeChunk", m.FreeChunk) &&
-                    Resolve(lib, "Mix_PlayChannelTimed", m.PlayChannelTimed) &&
-                    Resolve(lib, "Mix_HaltChannel", m.HaltChannel) && Resolve(lib, "Mix_Playing", m.Playing) &&
-                    Resolve(lib, "Mix_GetChunk", m.GetChunk) && Resolve(lib, "Mix_Volume", m.Volume);
+    const bool ok = ResolveSymbol(lib, "Mix_Init", m.Init) && ResolveSymbol(lib, "Mix_Quit", m.Quit) &&
+                    ResolveSymbol(lib, "Mix_OpenAudio", m.OpenAudio) && ResolveSymbol(lib, "Mix_CloseAudio", m.CloseAudio) &&
+                    ResolveSymbol(lib, "Mix_AllocateChannels", m.AllocateChannels) &&
+                    ResolveSymbol(lib, "Mix_LoadWAV_RW", m.LoadWAV_RW) && ResolveSymbol(lib, "Mix_FreeChunk", m.FreeChunk) &&
+                    ResolveSymbol(lib, "Mix_PlayChannelTimed", m.PlayChannelTimed) &&
+                    ResolveSymbol(lib, "Mix_HaltChannel", m.HaltChannel) && ResolveSymbol(lib, "Mix_Playing", m.Playing) &&
+                    ResolveSymbol(lib, "Mix_GetChunk", m.GetChunk) && ResolveSymbol(lib, "Mix_Volume", m.Volume);
     if (!ok) {
       error = "SDL_mixer is too old (a function is missing)";
       return nullptr;
