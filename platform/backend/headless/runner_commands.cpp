@@ -155,16 +155,21 @@ struct RunnerCommands {
       return true;
     };
   }
-  static ScriptAction DragTo(const ScriptCommand& c, std::string& error) {
+  // Arguments `first` and the one after it as a point in canvas units.
+  static bool CanvasPoint(const ScriptCommand& c, size_t first, Vector2& p, std::string& error) {
     double x = 0, y = 0;
-    int steps = 0;
-    if (!Number(c.args[1], "canvas units", -kMaxCanvas, kMaxCanvas, x, error) ||
-        !Number(c.args[2], "canvas units", -kMaxCanvas, kMaxCanvas, y, error)) {
+    if (!Number(c.args[first], "canvas units", -kMaxCanvas, kMaxCanvas, x, error) ||
+        !Number(c.args[first + 1], "canvas units", -kMaxCanvas, kMaxCanvas, y, error)) {
       error = "X and Y " + error;
-      return {};
+      return false;
     }
-    if (!Steps(c, 3, steps, error)) return {};
-    const Vector2 to{static_cast<float>(x), static_cast<float>(y)};
+    p = {static_cast<float>(x), static_cast<float>(y)};
+    return true;
+  }
+  static ScriptAction DragTo(const ScriptCommand& c, std::string& error) {
+    Vector2 to;
+    int steps = 0;
+    if (!CanvasPoint(c, 1, to, error) || !Steps(c, 3, steps, error)) return {};
     return [from = c.args[0], to, steps](Runner& r, const ScriptCommand& at) {
       Vector2 pf;
       if (!ui::ScreenCentre(Visible(r, from), pf)) return Fail(r, at, "no active object at '" + from + "'");
@@ -174,13 +179,8 @@ struct RunnerCommands {
   }
   // A tap at a point (canvas units from the centre), as a finger finds a place.
   static ScriptAction ClickAt(const ScriptCommand& c, std::string& error) {
-    double x = 0, y = 0;
-    if (!Number(c.args[0], "canvas units", -kMaxCanvas, kMaxCanvas, x, error) ||
-        !Number(c.args[1], "canvas units", -kMaxCanvas, kMaxCanvas, y, error)) {
-      error = "X and Y " + error;
-      return {};
-    }
-    const Vector2 at{static_cast<float>(x), static_cast<float>(y)};
+    Vector2 at;
+    if (!CanvasPoint(c, 0, at, error)) return {};
     return [at](Runner& r, const ScriptCommand&) {
       r.Click(ui::CanvasToScreen(at));
       return true;
@@ -253,15 +253,9 @@ struct RunnerCommands {
   }
   // A picture without words as the target (a sign): where it is drawn.
   static ScriptAction DragTextTo(const ScriptCommand& c, std::string& error) {
-    double x = 0, y = 0;
+    Vector2 to;
     int steps = 0;
-    if (!Number(c.args[1], "canvas units", -kMaxCanvas, kMaxCanvas, x, error) ||
-        !Number(c.args[2], "canvas units", -kMaxCanvas, kMaxCanvas, y, error)) {
-      error = "X and Y " + error;
-      return {};
-    }
-    if (!Steps(c, 3, steps, error)) return {};
-    const Vector2 to{static_cast<float>(x), static_cast<float>(y)};
+    if (!CanvasPoint(c, 1, to, error) || !Steps(c, 3, steps, error)) return {};
     return [from = c.args[0], to, steps](Runner& r, const ScriptCommand& at) {
       Vector2 pf;
       if (!ui::ScreenCentre(ui::TopmostHittableWithLabel(from), pf))
