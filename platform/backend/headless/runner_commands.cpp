@@ -323,6 +323,24 @@ struct RunnerCommands {
       return reads() || Fail(r, at, "the scanning focus never read it (now: '" + SpokenText(SwitchScan::Get().focus()) + "')");
     };
   }
+  // The same by what the frame is on, for controls without words (a sign, a
+  // picture on a book page) and for two that read alike.
+  static ScriptAction WaitFocusOn(const ScriptCommand& c, std::string& error) {
+    double v = 0;
+    if (!Number(c.args[0], "seconds", 0, kMaxWait, v, error)) return {};
+    return [v, path = c.TextFrom(1)](Runner& r, const ScriptCommand& at) {
+      const auto on = [&] {
+        Object* f = SwitchScan::Get().focus();
+        return f && f == Any(r, path);
+      };
+      const int most = static_cast<int>(std::ceil(v / r.dt - 1e-9));
+      for (int i = 0; i < most && !on(); ++i) r.Step();
+      if (on()) return true;
+      if (!Any(r, path)) return Fail(r, at, "no object at that path");
+      Object* f = SwitchScan::Get().focus();
+      return Fail(r, at, "the scanning focus never reached it (now: " + (f ? "'" + f->Path() + "'" : std::string("none")) + ")");
+    };
+  }
   static ScriptAction ExpectLog(const ScriptCommand& c, std::string&) {
     return [want = c.TextFrom(0), logged = c.name == "expect-log"](Runner& r, const ScriptCommand& at) {
       return Debug::Contains(want) == logged || Fail(r, at, logged ? "no log line contains it" : "a log line contains it");
@@ -370,6 +388,7 @@ const RunnerCommand kCommands[] = {
     {"wait", "SECONDS", 1, 1, &C::Wait},
     {"wait-log", "SECONDS TEXT", 2, kRest, &C::WaitLog},
     {"wait-focus", "SECONDS TEXT", 2, kRest, &C::WaitFocus},
+    {"wait-focus-on", "SECONDS PATH", 2, kRest, &C::WaitFocusOn},
     {"click", "PATH", 1, kRest, &C::Click},
     {"press", "PATH", 1, kRest, &C::Click},
     {"release", "", 0, 0, &C::Release},

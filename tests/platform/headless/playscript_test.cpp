@@ -6,9 +6,11 @@
 #include "platform/backend/headless/runner.h"
 #include "platform/content/content.h"
 #include "platform/core/engine.h"
+#include "platform/ui/access_options.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/event_handlers.h"
 #include "platform/ui/screen.h"
+#include "platform/ui/tap_carry.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui.h"
 #include "support/world_fixture.h"
@@ -63,6 +65,7 @@ class PlayscriptTest : public dstest::WorldTest {
     ASSERT_TRUE(SceneManager::LoadNow("Desk"));
   }
   void TearDown() override {
+    AccessOptions::Get() = AccessOptions{};
     Ui::Reset();
     dstest::WorldTest::TearDown();
   }
@@ -108,6 +111,26 @@ TEST_F(PlayscriptTest, ADragThatEndsOutsideEverySlotDropsNothing) {
   const int rc = Run("drag-to Canvas/Card 0 0\nexpect-text Canvas/Slot/Label 第一格\n");
   EXPECT_EQ(rc, 0) << out.str();
   EXPECT_FALSE(Debug::Contains("dropped"));
+}
+
+// One switch at a quick pace: the frame goes Greet, Card, Slot, Next, and
+// round again. A play waits for it by path and fails, naming what it saw,
+// when it never comes.
+TEST_F(PlayscriptTest, WaitFocusOnWaitsForTheScanFrameOnAnObjectByItsPath) {
+  AccessOptions::Get().scan = ScanMode::OneSwitch;
+  AccessOptions::Get().scanSeconds = 0.2f;
+  EXPECT_EQ(Run("wait-focus-on 2 Canvas/Slot\nkey Space\nframes 2\nwait-focus-on 2 Canvas/Next\n"), 0) << out.str();
+  EXPECT_EQ(TapCarry::Get().carried(), nullptr) << "the slot took no tap to carry: nothing was carried";
+  out.str("");
+  EXPECT_EQ(Run("wait-focus-on 0.5 Canvas/Greeting\n"), 1);
+  EXPECT_NE(out.str().find("desk.play:1: wait-focus-on 0.5 Canvas/Greeting: the scanning focus never reached it (now: 'Canvas/"),
+            std::string::npos) << out.str();
+  out.str("");
+  EXPECT_EQ(Run("wait-focus-on 0.5 Canvas/Nothing\n"), 1);
+  EXPECT_NE(out.str().find("wait-focus-on 0.5 Canvas/Nothing: no object at that path"), std::string::npos) << out.str();
+  out.str("");
+  EXPECT_EQ(Run("wait-focus-on 1e9 Canvas/Slot\n"), 1);
+  EXPECT_NE(out.str().find("wants seconds from 0 to 86400"), std::string::npos) << out.str();
 }
 
 TEST_F(PlayscriptTest, ABadArgumentFailsItsLineOnceAndRunsNothing) {
