@@ -1,6 +1,8 @@
 // Tap to carry: a carried drop reaches game code as exactly the events of a
 // drag to the same place; other taps end the carry as ordinary taps.
 #include "platform/ui/access_options.h"
+#include "platform/ui/button.h"
+#include "platform/ui/drop_place.h"
 #include "platform/ui/tap_carry.h"
 #include "ui_fixture.h"
 
@@ -30,6 +32,10 @@ class TapCarryTest : public UiTest {
     MakeImage("Picture", framed, {0, 0}, {150, 150});
     Card("Other", {600, 0});  // a second card: it drags, takes clicks and drops
     MakeImage("Deaf", canvasObj, {600, 400}, {150, 150})->gameObject()->AddComponent<DeafSlot>();
+    // A sign the game judges by where a drag ends, on a panel that takes clicks.
+    ds::Object* panel = MakeImage("Panel", canvasObj, {-600, -350}, {300, 300})->gameObject();
+    panel->AddComponent<ds::Button>();
+    MakeImage("Sign", panel, {0, 0}, {150, 150})->gameObject()->AddComponent<ds::DropPlace>();
   }
   ds::Object* Card(const std::string& name, Vector2 at) {
     ds::Object* o = MakeImage(name, canvasObj, at, {200, 200})->gameObject();
@@ -54,6 +60,7 @@ TEST_F(TapCarryTest, ACarriedDropDeliversTheEventsOfADragToTheSameTarget) {
       {"a drop handler above the hit picture", {0, -300}},
       {"a card that also drags and takes clicks: the drop wins", {600, 0}},
       {"empty space: end-drag and no drop, the game puts it back", {-600, 400}},
+      {"a drop place on a panel that takes clicks: the drop, not the panel's click", {-600, -350}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
