@@ -41,18 +41,35 @@ FeatureCache& Features() {
   return c;
 }
 
-// The deepest hit in tree order: a collider or a hittable graphic that holds the point.
-void HitWalk(Object* o, Vector2 p, bool underCanvas, Object*& hit) {
+// Walks a page's content in tree order, calling `at(object, component)`
+// for every collider and every drawn graphic that takes hits.
+template <class F>
+void HittableWalk(Object* o, bool underCanvas, const F& at) {
   if (!o->activeSelf() || o->IsDestroyed()) return;
   bool drawn = underCanvas;
   for (const auto& c : o->components())
     if (auto* cv = dynamic_cast<Canvas*>(c.get())) drawn = drawn && cv->enabled();
   for (const auto& c : o->components()) {
     if (c->IsDestroyed() || !c->enabled()) continue;
-    if (auto* box = dynamic_cast<BoxCollider*>(c.get()); box && box->ContainsPagePoint(p)) hit = o;
-    if (auto* g = dynamic_cast<Graphic*>(c.get()); g && drawn && g->raycastTarget && g->ContainsScreenPoint(p)) hit = o;
+    if (dynamic_cast<BoxCollider*>(c.get())) at(o, c.get());
+    if (auto* g = dynamic_cast<Graphic*>(c.get()); g && drawn && g->raycastTarget) at(o, c.get());
   }
-  for (const auto& ch : o->children()) HitWalk(ch.get(), p, drawn, hit);
+  for (const auto& ch : o->children()) HittableWalk(ch.get(), drawn, at);
+}
+
+// The deepest hit in tree order: a collider or a hittable graphic that holds the point.
+void HitWalk(Object* o, Vector2 p, Object*& hit) {
+  HittableWalk(o, true, [&](Object* at, Component* c) {
+    if (auto* box = dynamic_cast<BoxCollider*>(c); box ? box->ContainsPagePoint(p)
+                                                       : static_cast<Graphic*>(c)->ContainsScreenPoint(p))
+      hit = at;
+  });
+}
+
+const ImageTarget* PageOf(const Object* o) {
+  for (; o; o = o->parent())
+    if (const auto* t = o->GetComponent<ImageTarget>()) return t;
+  return nullptr;
 }
 
 }  // namespace
@@ -65,6 +82,14 @@ BookTracking& BookTracking::Get() {
 BookTracking::BookTracking() : result_(std::make_unique<PipelineResult>()) {
   World::Get().AddPhase(Phase::Tracking, [] { Get().Step(Time::deltaTime); });
   EventSystem::Get().SetBehindRaycaster([](Vector2 screen) { return Get().Raycast(screen); });
+  EventSystem::Get().SetBehindPlaces({[](std::vector<Object*>& out) { Get().Hittables(out); },
+                                      [](const Object* o, Vector2 page, Vector2& screen) {
+                                        const ImageTarget* t = PageOf(o);
+                                        if (!t) return false;
+                                        // A page out of view is nowhere on screen.
+                                        screen = t->found() ? Get().PageToScreen(*t, page) : Vector2{-1e9f, -1e9f};
+                                        return true;
+                                      }});
 }
 
 bool BookTracking::OpenCamera(const std::string& camera, bool threaded, std::string& error) {
@@ -132,10 +157,19 @@ Object* BookTracking::Raycast(Vector2 screen) {
     if (!t->found() || !t->gameObject()->ActiveInHierarchy()) continue;
     const Vector2 p = t->pose().Inverse().Apply(cam);
     Object* hit = nullptr;
-    HitWalk(t->gameObject(), p, true, hit);
+    HitWalk(t->gameObject(), p, hit);
     if (hit) return hit;
   }
   return nullptr;
+}
+
+void BookTracking::Hittables(std::vector<Object*>& out) const {
+  for (ImageTarget* t : targets_) {
+    if (!t->found() || !t->gameObject()->ActiveInHierarchy()) continue;
+    HittableWalk(t->gameObject(), true, [&out](Object* o, Component*) {
+      if (out.empty() || out.back() != o) out.push_back(o);
+    });
+  }
 }
 
 void BookTracking::Add(ImageTarget* t) {

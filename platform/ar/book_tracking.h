@@ -61,6 +61,8 @@ class BookTracking {
   Vector2 PageToScreen(const ImageTarget& t, Vector2 page) const;
   // The topmost object under a recognised page's content at a screen point.
   Object* Raycast(Vector2 screen);
+  // Every object of a recognised page's content that takes hits (appended).
+  void Hittables(std::vector<Object*>& out) const;
 
   const std::vector<ImageTarget*>& targets() const { return targets_; }
   // The frame step: take the newest result, update the targets.

@@ -5,6 +5,8 @@
 #include "platform/core/world.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
+#include "platform/ui/text.h"
+#include "platform/ui/ui.h"
 
 namespace ds {
 namespace {
@@ -65,6 +67,19 @@ void PlaceBand(Object* f, size_t first, Vector2 lo, Vector2 hi, float w) {
   PlaceBar(kids[first + 3].get(), {hi.x, lo.y}, {hi.x + w, hi.y});          // right
 }
 
+// A name hanging below a figure is part of what the child sees as the item.
+void AddLabels(const Object* o, Vector2& lo, Vector2& hi) {
+  for (const auto& ch : o->children()) {
+    if (!ch->activeSelf()) continue;
+    Vector2 l, h;
+    if (const auto* t = ch->GetComponent<Text>(); t && t->enabled() && !t->text.empty() && Ui::ScreenBounds(ch.get(), l, h)) {
+      lo = {std::min(lo.x, l.x), std::min(lo.y, l.y)};
+      hi = {std::max(hi.x, h.x), std::max(hi.y, h.y)};
+    }
+    AddLabels(ch.get(), lo, hi);
+  }
+}
+
 void Follow() {
   for (auto& f : frames) {
     Object* frame = f.root.Get();
@@ -73,13 +88,9 @@ void Follow() {
     const bool shown = t && t->ActiveInHierarchy() && t->rectTransform();
     if (frame->activeSelf() != shown) frame->SetActive(shown);
     if (!shown) continue;
-    Vector3 c[4];
-    t->rectTransform()->GetWorldCorners(c);
-    Vector2 lo{c[0].x, c[0].y}, hi = lo;
-    for (const auto& p : c) {
-      lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
-      hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
-    }
+    Vector2 lo, hi;
+    Ui::ScreenBounds(t, lo, hi);
+    AddLabels(t, lo, hi);
     lo = Canvas::ScreenToReference(lo) - Vector2{kOutset, kOutset};
     hi = Canvas::ScreenToReference(hi) + Vector2{kOutset, kOutset};
     PlaceBand(frame, 4, lo, hi, kInner);

@@ -61,6 +61,21 @@ class EventSystem {
   // Asked for the hit where no UI graphic takes the point: the book's page
   // content, behind every widget. Returns the hit object or null.
   void SetBehindRaycaster(std::function<Object*(Vector2 screen)> raycaster) { behind_ = std::move(raycaster); }
+  // And where that content is shown, so scanning reaches it and the access
+  // frames go round it: every object of it that takes hits now (appended),
+  // and a point of such an object's world (its page's units) on screen,
+  // false for an object that is not behind.
+  struct BehindPlaces {
+    std::function<void(std::vector<Object*>& out)> hittables;
+    std::function<bool(const Object* o, Vector2 world, Vector2& screen)> toScreen;
+  };
+  void SetBehindPlaces(BehindPlaces places) { places_ = std::move(places); }
+  void BehindHittables(std::vector<Object*>& out) const {
+    if (places_.hittables) places_.hittables(out);
+  }
+  bool BehindToScreen(const Object* o, Vector2 world, Vector2& screen) const {
+    return places_.toScreen && places_.toScreen(o, world, screen);
+  }
 
   // Hits at a screen point, topmost first; valid until the next call.
   const std::vector<RaycastResult>& RaycastAll(Vector2 screen);
@@ -108,6 +123,7 @@ class EventSystem {
   Ref<InputField> focus_;
   PointerHook* hook_ = nullptr;
   std::function<Object*(Vector2)> behind_;
+  BehindPlaces places_;
 };
 
 }  // namespace ds

@@ -1,7 +1,6 @@
 #include "platform/ui/switch_scan.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "platform/core/object.h"
 #include "platform/core/time.h"
@@ -66,21 +65,24 @@ SwitchScan& SwitchScan::Get() {
 
 const std::vector<Object*>& SwitchScan::Controls() {
   static std::vector<Placed> found;
+  static std::vector<Object*> behind;
   found.clear();
   EventSystem& es = EventSystem::Get();
-  const auto& items = Ui::GraphicsInDrawOrder();
-  for (const DrawItem& d : items) {
-    if (!d.graphic->raycastTarget || !d.blocksRaycasts) continue;
-    Object* o = ControlAbove(d.graphic->gameObject());
-    if (!o || !o->rectTransform()) continue;
-    if (std::any_of(found.begin(), found.end(), [o](const Placed& p) { return p.o == o; })) continue;
+  const auto consider = [](Object* hit) {
+    Object* o = ControlAbove(hit);
+    Vector2 lo, hi;
+    if (!o || !Ui::ScreenBounds(o, lo, hi)) return;
+    if (std::any_of(found.begin(), found.end(), [o](const Placed& p) { return p.o == o; })) return;
     const Vector2 c = Ui::ScreenCenter(o);
-    if (c.x < 0 || c.y < 0 || c.x > Screen::width || c.y > Screen::height) continue;
-    Vector3 corners[4];
-    o->rectTransform()->GetWorldCorners(corners);
-    const float h = std::fabs(corners[1].y - corners[0].y);
-    found.push_back({o, c, h});
-  }
+    if (c.x < 0 || c.y < 0 || c.x > Screen::width || c.y > Screen::height) return;
+    found.push_back({o, c, hi.y - lo.y});
+  };
+  for (const DrawItem& d : Ui::GraphicsInDrawOrder())
+    if (d.graphic->raycastTarget && d.blocksRaycasts) consider(d.graphic->gameObject());
+  // What is drawn behind the widgets through a pose (a book page) takes taps too.
+  behind.clear();
+  es.BehindHittables(behind);
+  for (Object* o : behind) consider(o);
   // Only what a press at its centre reaches (the raycast rebuilds the list
   // the loop above walked, so it comes after).
   std::erase_if(found, [&](const Placed& p) { return !IsWithin(es.Raycast(p.c), p.o); });

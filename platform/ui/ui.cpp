@@ -1,5 +1,7 @@
 #include "platform/ui/ui.h"
 
+#include <algorithm>
+
 #include "platform/core/world.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/event_system.h"
@@ -56,7 +58,23 @@ const std::string& Ui::VisibleText(const Text* t) {
 Vector2 Ui::ScreenCenter(const Object* o) {
   const RectTransform* rt = o ? o->rectTransform() : nullptr;
   if (!rt) return o ? o->transform().position().xy() : Vector2{};
-  return RectTransformUtility::LocalPointToScreenPoint(rt, rt->rect().center());
+  const Vector2 world = RectTransformUtility::LocalPointToScreenPoint(rt, rt->rect().center());
+  Vector2 shown;
+  return EventSystem::Get().BehindToScreen(o, world, shown) ? shown : world;
+}
+
+bool Ui::ScreenBounds(const Object* o, Vector2& lo, Vector2& hi) {
+  const RectTransform* rt = o ? o->rectTransform() : nullptr;
+  if (!rt) return false;
+  Vector3 c[4];
+  rt->GetWorldCorners(c);
+  for (int i = 0; i < 4; ++i) {
+    Vector2 p{c[i].x, c[i].y};
+    EventSystem::Get().BehindToScreen(o, p, p);
+    lo = i == 0 ? p : Vector2{std::min(lo.x, p.x), std::min(lo.y, p.y)};
+    hi = i == 0 ? p : Vector2{std::max(hi.x, p.x), std::max(hi.y, p.y)};
+  }
+  return true;
 }
 
 void Ui::Layout() {

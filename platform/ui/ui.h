@@ -25,8 +25,11 @@ class Ui {
   // What a label shows. For the label of a password field this is the mask:
   // the real text never comes out here.
   static const std::string& VisibleText(const Text* text);
-  // The centre of an object's rect in screen pixels (where to press it).
+  // The centre of an object's rect in screen pixels (where to press it),
+  // and its rect's bounds there; content drawn behind the widgets through
+  // a pose (a book page's) is placed by that pose.
   static Vector2 ScreenCenter(const Object* o);
+  static bool ScreenBounds(const Object* o, Vector2& lo, Vector2& hi);  // false: it has no rect
   // The layout phase: root canvases, grids, scrollbar handles, input fields.
   static void Layout();
   // Something drawn changed outside the widgets' fields (a camera frame

@@ -1,7 +1,5 @@
 #include "platform/backend/headless/ui_actions.h"
 
-#include "platform/ar/book_tracking.h"
-#include "platform/ar/image_target.h"
 #include "platform/core/object.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_group.h"
@@ -32,13 +30,7 @@ Vector2 CanvasToScreen(Vector2 canvas) { return Canvas::ReferenceToScreen(canvas
 
 bool ScreenCentre(const Object* o, Vector2& screen) {
   if (!o || !o->rectTransform()) return false;
-  screen = Ui::ScreenCenter(o);
-  // Under a page of the book the rect is in page units: where the camera shows it.
-  for (const Object* up = o; up; up = up->parent())
-    if (const auto* page = up->GetComponent<ImageTarget>()) {
-      if (page->found()) screen = BookTracking::Get().PageToScreen(*page, screen);
-      break;
-    }
+  screen = Ui::ScreenCenter(o);  // a book page's content: where the camera shows it
   return true;
 }
 

@@ -14,10 +14,15 @@
 #include "platform/ar/skinned_mesh_renderer.h"
 #include "platform/ar/synthetic_pages.h"
 #include "platform/core/engine.h"
+#include "platform/ui/access_options.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/draw_list.h"
 #include "platform/ui/event_system.h"
+#include "platform/ui/image.h"
+#include "platform/ui/input.h"
 #include "platform/ui/screen.h"
+#include "platform/ui/switch_scan.h"
+#include "platform/ui/tap_carry.h"
 #include "platform/ui/ui.h"
 #include "support/pointer_recorder.h"
 
@@ -60,6 +65,7 @@ class BookTrackingTest : public ::testing::Test {
     World::Get().Step(1.0 / 30);
   }
   void TearDown() override {
+    AccessOptions::Get() = AccessOptions{};
     World::Get().Reset();
     BookTracking::Get().Reset();
     Ui::Reset();
@@ -143,6 +149,60 @@ TEST_F(BookTrackingTest, ATapOnAPosedObjectReachesItAndATapBesideItDoesNot) {
   dstest::PointerRecorder::Log().clear();
   Tap({50, 60});
   EXPECT_TRUE(dstest::PointerRecorder::Log().empty());
+}
+
+// A page lists what on it takes taps and where it is on screen: scanning
+// stops there, its frame goes round it as the camera shows it, and a card
+// carried from the widgets is delivered onto it.
+TEST_F(BookTrackingTest, ScanningReachesAPosedObjectFramesItWhereItIsShownAndDropsOnIt) {
+  Object* canvas = World::Get().Create("Canvas");
+  canvas->AddComponent<Canvas>();
+  Object* card = World::Get().Create("Card", canvas);
+  card->rectTransform()->anchoredPosition = {-700, -400};
+  card->rectTransform()->sizeDelta = {200, 200};
+  card->AddComponent<Image>();
+  card->AddComponent<dstest::PointerRecorder>();
+  AccessOptions::Get() = AccessOptions{};
+  AccessOptions::Get().scan = ScanMode::TwoSwitches;
+  const auto press = [](const char* key) {
+    Input::KeyDown(key);
+    Input::KeyUp(key);
+    Step();
+  };
+  const auto focus = [] { return SwitchScan::Get().focus(); };
+  Step();
+  EXPECT_EQ(SwitchScan::Get().Controls(), (std::vector<Object*>{card})) << "the page is not in view";
+
+  SimulatedCamera::SetPage(1, true);
+  Step();
+  EXPECT_EQ(SwitchScan::Get().Controls(), (std::vector<Object*>{item, card}));
+  Vector2 lo, hi;
+  ASSERT_TRUE(Ui::ScreenBounds(item, lo, hi));
+  const Vector2 a = BookTracking::Get().PageToScreen(*imageTarget, {30, 40});
+  const Vector2 b = BookTracking::Get().PageToScreen(*imageTarget, {70, 80});
+  EXPECT_NEAR(lo.x, std::min(a.x, b.x), 0.5f);
+  EXPECT_NEAR(hi.y, std::max(a.y, b.y), 0.5f);
+  const Vector2 c = Ui::ScreenCenter(item);
+  const Vector2 m = BookTracking::Get().PageToScreen(*imageTarget, {50, 60});
+  EXPECT_NEAR(c.x, m.x, 0.5f);
+  EXPECT_NEAR(c.y, m.y, 0.5f);
+
+  while (focus() != card) press("Space");
+  press("Return");
+  Step();
+  ASSERT_EQ(TapCarry::Get().carried(), card);
+  while (focus() != item) press("Space");
+  Step();
+  Object* frame = World::Get().Find("AccessHighlight")->GetChild(1);
+  Vector2 flo, fhi;
+  Ui::ScreenBounds(frame->GetChild(0), flo, fhi);  // the dark top bar
+  EXPECT_GT(flo.y, hi.y) << "the frame is drawn round the cup where the camera shows it";
+  EXPECT_LT(flo.x, lo.x);
+  dstest::PointerRecorder::Log().clear();
+  press("Return");
+  Step(4);
+  EXPECT_EQ(dstest::PointerRecorder::Log(), (std::vector<std::string>{"Card:down", "Card:begin", "Card:drag",
+                                                                      "Cup:drop(Card)", "Card:end", "Card:up"}));
 }
 
 TEST_F(BookTrackingTest, SwappingASlotsMaterialDrawsItsPartsSeeThroughAndOnlyThose) {

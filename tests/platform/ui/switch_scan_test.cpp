@@ -3,9 +3,12 @@
 #include "platform/core/time.h"
 #include "platform/ui/access_options.h"
 #include "platform/ui/button.h"
+#include "platform/ui/drop_place.h"
 #include "platform/ui/input.h"
 #include "platform/ui/input_field.h"
 #include "platform/ui/switch_scan.h"
+#include "platform/ui/text.h"
+#include "platform/ui/ui.h"
 #include "platform/ui/tap_carry.h"
 #include "ui_fixture.h"
 
@@ -104,6 +107,64 @@ TEST_F(SwitchScanTest, OneSwitchMovesAtItsPaceAndSelectsToCarryAndDrop) {
   Press("Enter");
   Step(4);
   EXPECT_EQ(Log(), (Names{"Card:down", "Card:begin", "Card:drag", "Slot:drop(Card)", "Card:end", "Card:up"}));
+}
+
+// A picture the game judges a drop on by where the drag ends (a sign) is a
+// stop once content marks it; selecting it with a card carried plays the
+// drag there.
+TEST_F(SwitchScanTest, APictureMarkedAsADropPlaceIsAStopAndTakesTheCarriedCard) {
+  ds::Find("Picture")->AddComponent<ds::DropPlace>();
+  EXPECT_EQ(ControlNames(), (Names{"A", "B", "C", "Field", "Picture", "Card", "Slot"}));
+  ds::AccessOptions::Get().scan = ds::ScanMode::TwoSwitches;
+  Step();
+  while (Focus() != "Card") Press("Space");
+  Press("Return");
+  Step();
+  ASSERT_EQ(ds::TapCarry::Get().carried(), ds::Find("Card"));
+  while (Focus() != "Picture") Press("Space");
+  Log().clear();
+  Press("Return");
+  Step(4);
+  EXPECT_EQ(Log(), (Names{"Card:down", "Card:begin", "Card:drag", "Card:end", "Card:up"}));
+  EXPECT_EQ(ds::TapCarry::Get().carried(), nullptr);
+}
+
+// The screen rect the scan frame's outer edge encloses.
+static void FrameBounds(Vector2& lo, Vector2& hi) {
+  ds::Object* frame = ds::Find("AccessHighlight/Scan");
+  ASSERT_NE(frame, nullptr);
+  bool first = true;
+  for (const auto& bar : frame->children()) {
+    Vector2 l, h;
+    ds::Ui::ScreenBounds(bar.get(), l, h);
+    lo = first ? l : Vector2{std::min(lo.x, l.x), std::min(lo.y, l.y)};
+    hi = first ? h : Vector2{std::max(hi.x, h.x), std::max(hi.y, h.y)};
+    first = false;
+  }
+}
+
+// A figure's hit area is its picture; its name hangs below it. The frame
+// goes round both.
+TEST_F(SwitchScanTest, TheFrameGoesRoundANameHangingBelowItsItem) {
+  ds::Object* name = MakeRect("Name", ds::Find("Card"), {0, -140}, {300, 60});
+  name->AddComponent<ds::Text>()->text = "小美";
+  ds::AccessOptions::Get().scan = ds::ScanMode::TwoSwitches;
+  Step();
+  while (Focus() != "Card") Press("Space");
+  Step();
+  Vector2 lo, hi, nameLo, nameHi, cardLo, cardHi;
+  FrameBounds(lo, hi);
+  ds::Ui::ScreenBounds(name, nameLo, nameHi);
+  ds::Ui::ScreenBounds(ds::Find("Card"), cardLo, cardHi);
+  EXPECT_LT(lo.y, nameLo.y) << "below the name";
+  EXPECT_LT(lo.x, nameLo.x) << "the name is wider than the card";
+  EXPECT_GT(hi.x, nameHi.x);
+  EXPECT_GT(hi.y, cardHi.y);
+  name->GetComponent<ds::Text>()->text.clear();  // no name shown: the frame hugs the card again
+  Step();
+  FrameBounds(lo, hi);
+  EXPECT_GT(lo.y, nameLo.y);
+  EXPECT_GT(lo.x, nameLo.x);
 }
 
 TEST_F(SwitchScanTest, TheFrameGoesWhenScanningIsTurnedOff) {
