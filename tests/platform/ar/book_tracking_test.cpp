@@ -135,6 +135,9 @@ TEST_F(BookTrackingTest, AVideoCameraFindsLosesAfterAFewFramesAndFindsThePageAga
 }
 
 TEST_F(BookTrackingTest, ATapOnAPosedObjectReachesItAndATapBesideItDoesNot) {
+  // The cup's recorder takes drags too: with tap to carry the first tap
+  // would pick it up and the next deliver it.
+  AccessOptions::Get().tapToCarry = false;
   SimulatedCamera::SetPage(1, true);
   Step();
   Tap({50, 60});
