@@ -71,8 +71,9 @@ void PlaceBand(Object* f, size_t first, Vector2 lo, Vector2 hi, float w) {
 void AddLabels(const Object* o, Vector2& lo, Vector2& hi) {
   for (const auto& ch : o->children()) {
     if (!ch->activeSelf()) continue;
+    const auto* t = ch->GetComponent<Text>();
     Vector2 l, h;
-    if (const auto* t = ch->GetComponent<Text>(); t && t->enabled() && !t->text.empty() && Ui::ScreenBounds(ch.get(), l, h)) {
+    if (t && t->enabled() && !t->text.empty() && Ui::ScreenBounds(ch.get(), l, h)) {
       lo = {std::min(lo.x, l.x), std::min(lo.y, l.y)};
       hi = {std::max(hi.x, h.x), std::max(hi.y, h.y)};
     }

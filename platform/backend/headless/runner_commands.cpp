@@ -337,8 +337,9 @@ struct RunnerCommands {
       for (int i = 0; i < most && !on(); ++i) r.Step();
       if (on()) return true;
       if (!Any(r, path)) return Fail(r, at, "no object at that path");
-      Object* f = SwitchScan::Get().focus();
-      return Fail(r, at, "the scanning focus never reached it (now: " + (f ? "'" + f->Path() + "'" : std::string("none")) + ")");
+      const Object* f = SwitchScan::Get().focus();
+      const std::string now = f ? "'" + f->Path() + "'" : std::string("none");
+      return Fail(r, at, "the scanning focus never reached it (now: " + now + ")");
     };
   }
   static ScriptAction ExpectLog(const ScriptCommand& c, std::string&) {
