@@ -39,6 +39,7 @@ bool Setup(const Options& o) {
   // replayed with a playscript's `seed N`, which reseeds.
   ds::Debug::Log("Random: seed " + std::to_string(ds::Random::SeedFromSystem()));
   if (!o.dataDir.empty()) ds::DataDir::Set(o.dataDir);
+  else ds::DataDir::UseDefault();
   if (std::string why; !ds::DataDir::Prepare(why)) ds::Debug::Log("DataDir: " + why);
   ds::Settings::Open(ds::DataDir::Get());
   shell::ServerConfig::SetBaseUrl(o.server);  // empty: DAILYSTEPS_SERVER, then the default

@@ -21,7 +21,6 @@
 #include "platform/backend/sdl/sdl_audio.h"
 #include "platform/core/engine.h"
 #include "platform/net/http.h"
-#include "platform/store/data_dir.h"
 #include "platform/ui/input.h"
 #include "platform/ui/screen.h"
 
@@ -97,14 +96,6 @@ int RunDesktop(const Options& o) {
   ds::DesktopWindow::SetHints();
   std::future<std::string> audio = std::async(std::launch::async, ds::SdlAudio::OpenDevice);
   ds::DesktopWindow window;
-  if (o.dataDir.empty()) {
-    if (char* pref = SDL_GetPrefPath("", "dailysteps")) {
-      std::string dir = pref;
-      SDL_free(pref);
-      if (dir.size() > 1 && dir.back() == '/') dir.pop_back();
-      ds::DataDir::Set(dir);
-    }
-  }
   if (!Setup(o)) {
     audio.get();
     Shutdown(window);

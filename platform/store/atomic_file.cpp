@@ -62,18 +62,23 @@ bool AtomicFile::MakeFolder(const std::string& dir, std::string& why) {
   return false;
 }
 
-bool AtomicFile::Replace(const std::string& path, const std::string& text, std::string& why) {
+namespace {
+
+// The text in a new private file beside `path`, on disk; its name in `tmp`.
+bool WriteBeside(const std::string& path, const std::string& text, std::string& dir, std::string& tmp,
+                 std::string& why) {
   const std::filesystem::path target(path);
-  const std::string dir = target.has_parent_path() ? target.parent_path().string() : ".";
-  if (!MakeFolder(dir, why)) return false;
+  dir = target.has_parent_path() ? target.parent_path().string() : ".";
+  if (!AtomicFile::MakeFolder(dir, why)) return false;
   std::string name = dir + "/." + target.filename().string() + ".XXXXXX";
-  std::vector<char> tmp(name.begin(), name.end());
-  tmp.push_back('\0');
-  const int fd = ::mkstemp(tmp.data());  // mode 0600: pupils' records
+  std::vector<char> buf(name.begin(), name.end());
+  buf.push_back('\0');
+  const int fd = ::mkstemp(buf.data());  // mode 0600: pupils' records
   if (fd < 0) {
     why = "cannot create a file in " + dir + ": " + Errno();
     return false;
   }
+  tmp = buf.data();
   bool ok = WriteAll(fd, text);
   if (!ok) why = Errno();
   if (ok && ::fsync(fd) != 0) {
@@ -84,20 +89,45 @@ bool AtomicFile::Replace(const std::string& path, const std::string& text, std::
     ok = false;
     why = Errno();
   }
-  if (ok && ::rename(tmp.data(), path.c_str()) != 0) {
-    ok = false;
-    why = Errno();
-  }
-  if (!ok) {
-    ::unlink(tmp.data());
-    return false;
-  }
+  if (!ok) ::unlink(tmp.c_str());
+  return ok;
+}
+
+void SyncFolder(const std::string& dir) {
   const int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dfd >= 0) {
     ::fsync(dfd);
     ::close(dfd);
   }
+}
+
+}  // namespace
+
+bool AtomicFile::Replace(const std::string& path, const std::string& text, std::string& why) {
+  std::string dir, tmp;
+  if (!WriteBeside(path, text, dir, tmp, why)) return false;
+  if (::rename(tmp.c_str(), path.c_str()) != 0) {
+    why = Errno();
+    ::unlink(tmp.c_str());
+    return false;
+  }
+  SyncFolder(dir);
   return true;
+}
+
+bool AtomicFile::Create(const std::string& path, const std::string& text, bool& exists, std::string& why) {
+  exists = false;
+  std::string dir, tmp;
+  if (!WriteBeside(path, text, dir, tmp, why)) return false;
+  // A link, unlike a rename, fails rather than replace what is there.
+  const bool linked = ::link(tmp.c_str(), path.c_str()) == 0;
+  if (!linked) {
+    exists = errno == EEXIST;
+    why = exists ? "the file is there already" : Errno();
+  }
+  ::unlink(tmp.c_str());
+  if (linked) SyncFolder(dir);
+  return linked;
 }
 
 }  // namespace ds

@@ -14,6 +14,9 @@ class AtomicFile {
   // Creates the folder when needed (private, as MakeFolder). On failure the
   // target is untouched.
   static bool Replace(const std::string& path, const std::string& text, std::string& why);
+  // The same, for a file that must not be there yet: false with `exists`
+  // when it is (the file there is left as it is).
+  static bool Create(const std::string& path, const std::string& text, bool& exists, std::string& why);
   // Creates `dir` and its missing parents with mode 0700 (what the app
   // keeps is pupils' data); folders that exist are left as they are.
   static bool MakeFolder(const std::string& dir, std::string& why);
