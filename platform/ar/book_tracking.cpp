@@ -94,12 +94,23 @@ BookTracking::BookTracking() : result_(std::make_unique<PipelineResult>()) {
 
 bool BookTracking::OpenCamera(const std::string& camera, bool threaded, std::string& error) {
   auto source = CameraSource::Open(camera, error);
-  if (!source) return false;
+  if (!source) {
+    cameraTrouble_ = error;
+    return false;
+  }
+  Use(std::move(source), threaded);
+  return true;
+}
+
+void BookTracking::OpenFeed(std::shared_ptr<CameraFeed> feed, bool threaded) {
+  Use(CameraSource::FromFeed(std::move(feed)), threaded);
+}
+
+void BookTracking::Use(std::unique_ptr<CameraSource> source, bool threaded) {
   pipeline_.reset();
   pipeline_ = std::make_unique<FramePipeline>(std::move(source), threaded);
   *result_ = PipelineResult{};
   pagesDirty_ = true;
-  return true;
 }
 
 void BookTracking::CloseCamera() {
@@ -279,7 +290,14 @@ void BookTracking::Step(double dt) {
     StepSimulated();
     return;
   }
+  if (std::string why = pipeline_->source().failure(); !why.empty()) {
+    Debug::Log("book camera: " + why + "; the picture book uses the simulated camera");
+    cameraTrouble_ = why;
+    CloseCamera();
+    return;
+  }
   if (pipeline_->Poll(*result_, dt)) {
+    if (!cameraTrouble_.empty()) cameraTrouble_.clear();
     trackMs_ = result_->trackMs;
     Apply(result_->poses, result_->pageSet);
   }
@@ -292,6 +310,7 @@ void BookTracking::Reset() {
   pageKeys = false;
   lostAfterFrames = 4;
   pagesDirty_ = true;
+  cameraTrouble_.clear();
 }
 
 }  // namespace ds

@@ -21,6 +21,8 @@
 
 namespace ds {
 
+class CameraFeed;
+class CameraSource;
 class FramePipeline;
 class ImageTarget;
 class Object;
@@ -34,7 +36,13 @@ class BookTracking {
   // Opens "N" (a camera device), a video file or a folder of pictures as the
   // camera. False with `error` when it cannot, and the simulated camera stays.
   bool OpenCamera(const std::string& camera, bool threaded, std::string& error);
+  // Frames an outside producer pushes (an Android camera) as the camera.
+  void OpenFeed(std::shared_ptr<CameraFeed> feed, bool threaded);
   void CloseCamera();  // back to the simulated camera
+  // Why the camera asked for cannot be used (none opened, permission
+  // refused, the feed failed); empty once a camera gives a frame. The book
+  // tells the child to get the teacher while it is set.
+  const std::string& cameraTrouble() const { return cameraTrouble_; }
   bool simulated() const { return !pipeline_; }
   std::string cameraName() const;
   // Keys 1-9 switch simulated pages (the desktop, while no camera is open).
@@ -82,6 +90,7 @@ class BookTracking {
   void SendPages();
   void Apply(const std::vector<struct PagePose>& poses, uint64_t pageSet);
   void Keys();
+  void Use(std::unique_ptr<CameraSource> source, bool threaded);
 
   std::vector<ImageTarget*> targets_;
   std::unique_ptr<FramePipeline> pipeline_;
@@ -90,6 +99,7 @@ class BookTracking {
   uint64_t pageSetId_ = 0;
   bool pagesDirty_ = false;
   double trackMs_ = 0;
+  std::string cameraTrouble_;
 };
 
 }  // namespace ds

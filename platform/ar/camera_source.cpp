@@ -1,12 +1,16 @@
 #include "platform/ar/camera_source.h"
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <thread>
 #include <vector>
 
 #include <opencv2/core/utils/logger.hpp>
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/videoio.hpp>
+
+#include "platform/ar/camera_feed.h"
 
 namespace ds {
 namespace {
@@ -63,7 +67,34 @@ class PictureFolderCamera : public CameraSource {
   size_t next_ = 0;
 };
 
+class FeedCamera : public CameraSource {
+ public:
+  explicit FeedCamera(std::shared_ptr<CameraFeed> feed) : feed_(std::move(feed)) {
+    description_ = feed_->description();
+  }
+  bool Read(cv::Mat& bgr) override {
+    if (!feed_->Take(frame_)) return false;
+    // A copy: the feed reuses the buffer for a later frame.
+    cv::Mat(frame_.height, frame_.width, CV_8UC3, frame_.bgr.data()).copyTo(bgr);
+    return true;
+  }
+  double fps() const override { return 30; }
+  bool live() const override { return true; }
+  std::string failure() const override { return feed_->failure(); }
+  void WaitForFrame() override { feed_->WaitForFrame(frame_.serial, 20); }
+
+ private:
+  std::shared_ptr<CameraFeed> feed_;
+  CameraFeed::Frame frame_;
+};
+
 }  // namespace
+
+void CameraSource::WaitForFrame() { std::this_thread::sleep_for(std::chrono::milliseconds(20)); }
+
+std::unique_ptr<CameraSource> CameraSource::FromFeed(std::shared_ptr<CameraFeed> feed) {
+  return std::make_unique<FeedCamera>(std::move(feed));
+}
 
 std::unique_ptr<CameraSource> CameraSource::Open(const std::string& source, std::string& error) {
   namespace fs = std::filesystem;

@@ -48,9 +48,10 @@ void FramePipeline::Run() {
   using clock = std::chrono::steady_clock;
   PipelineResult r;
   auto next = clock::now();
-  while (!stop_) {
+  // A failed camera gives no more frames; the main thread closes it.
+  while (!stop_ && source_->failure().empty()) {
     if (!Produce(r)) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      source_->WaitForFrame();
       continue;
     }
     {

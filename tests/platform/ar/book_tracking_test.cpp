@@ -2,13 +2,17 @@
 // the page, taps on the page reach what is drawn there, materials swap.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include <opencv2/imgcodecs.hpp>
 
 #include "platform/ar/book_tracking.h"
 #include "platform/ar/box_collider.h"
+#include "platform/ar/camera_feed.h"
 #include "platform/ar/image_target.h"
 #include "platform/ar/simulated_camera.h"
 #include "platform/ar/skinned_mesh_renderer.h"
@@ -25,6 +29,7 @@
 #include "platform/ui/tap_carry.h"
 #include "platform/ui/ui.h"
 #include "support/pointer_recorder.h"
+#include "tests/platform/ar/yuv_frames.h"
 
 namespace ds {
 namespace {
@@ -132,6 +137,64 @@ TEST_F(BookTrackingTest, AVideoCameraFindsLosesAfterAFewFramesAndFindsThePageAga
   EXPECT_TRUE(found[static_cast<size_t>(10 + hold - 1)]);
   for (int i = 10 + hold; i < 20; ++i) EXPECT_FALSE(found[static_cast<size_t>(i)]) << "frame " << i;
   EXPECT_TRUE(found[20] && found[23]);
+}
+
+// A platform camera's callback thread pushes NV21 frames; the tracker's own
+// thread reads them and the main thread takes results without waiting.
+TEST_F(BookTrackingTest, APushedCameraFindsThePageItsProducerThreadShows) {
+  const auto sweep = MakeSweep(page, 30, 7);
+  std::vector<dstest::EncodedImage> frames;
+  for (const auto& f : sweep) frames.push_back(dstest::Encode(f.image, PixelFormat::Nv21));
+  auto feed = std::make_shared<CameraFeed>("the tablet's camera");
+  BookTracking::Get().OpenFeed(feed, true);
+  EXPECT_EQ(BookTracking::Get().cameraName(), "the tablet's camera");
+  std::atomic<bool> stop{false};
+  std::string refused;
+  std::thread producer([&] {
+    for (size_t i = 0; !stop; i = (i + 1) % frames.size()) {
+      std::string why;
+      if (!feed->Push(frames[i].image, why)) refused = why;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+  });
+  bool found = false;
+  for (int i = 0; i < 500 && !found; ++i) {  // at most five seconds
+    Step();
+    found = imageTarget->found();
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  stop = true;
+  producer.join();
+  EXPECT_TRUE(found);
+  EXPECT_TRUE(AllOn(true));
+  EXPECT_EQ(refused, "");
+  EXPECT_EQ(BookTracking::Get().cameraSize().x, 640);
+  EXPECT_TRUE(BookTracking::Get().cameraTrouble().empty());
+}
+
+TEST_F(BookTrackingTest, ARefusedCameraPermissionPutsTheBookBackOnTheSimulatedCamera) {
+  auto feed = std::make_shared<CameraFeed>();
+  BookTracking::Get().OpenFeed(feed, true);
+  Step();
+  EXPECT_FALSE(BookTracking::Get().simulated());
+  feed->Fail("the camera permission was refused");
+  Step();
+  EXPECT_TRUE(BookTracking::Get().simulated());
+  EXPECT_EQ(BookTracking::Get().cameraTrouble(), "the camera permission was refused");
+  EXPECT_TRUE(Debug::Contains("book camera: the camera permission was refused; the picture book uses the simulated camera"));
+  SimulatedCamera::SetPage(1, true);  // the teacher can still show pages
+  Step();
+  EXPECT_TRUE(imageTarget->found());
+
+  // A camera that gives a frame clears the trouble.
+  std::string error;
+  ASSERT_TRUE(WriteSet(MakeSweep(page, 2, 1), (dir / "camera").string(), error)) << error;
+  ASSERT_TRUE(BookTracking::Get().OpenCamera((dir / "camera").string(), false, error)) << error;
+  EXPECT_FALSE(BookTracking::Get().cameraTrouble().empty());
+  Step();
+  EXPECT_TRUE(BookTracking::Get().cameraTrouble().empty());
+  EXPECT_FALSE(BookTracking::Get().OpenCamera("7", false, error));
+  EXPECT_EQ(BookTracking::Get().cameraTrouble(), "no camera 7");
 }
 
 TEST_F(BookTrackingTest, ATapOnAPosedObjectReachesItAndATapBesideItDoesNot) {
