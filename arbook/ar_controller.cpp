@@ -69,7 +69,33 @@ void ARController::Awake() {
   ds::Debug::Log(chapterTitleString.empty() ? std::string() : chapterTitleString.front());
 }
 
-void ARController::Start() { ds::BookTracking::Get().SetCameraBackground(true); }
+void ARController::Start() {
+  ds::BookTracking::Get().SetCameraBackground(true);
+  if (!Targetimg) return;
+  for (ds::Text* t : Targetimg->GetComponentsInChildren<ds::Text>(true)) {
+    if (!hintLabel_) {
+      hintLabel_ = t;
+      hintText_ = t->text;
+      hintAt_ = t->gameObject()->rectTransform()->anchoredPosition;
+    } else if (t->gameObject() != hintLabel_->gameObject() && t->gameObject()->activeSelf()) {
+      hintRest_.emplace_back(t->gameObject());
+    }
+  }
+}
+
+void ARController::ShowCameraTrouble(bool on) {
+  troubleShown_ = on;
+  if (on)
+    ds::Debug::Log("book: the camera cannot be used (" + ds::BookTracking::Get().cameraTrouble() +
+                   "); the child is asked to get the teacher");
+  if (hintLabel_) {
+    hintLabel_->text = on ? kCameraTrouble : hintText_;
+    // Alone in the hint's box, the one line sits in its middle.
+    if (hintLabel_->gameObject() != Targetimg.Get() && !hintRest_.empty())
+      hintLabel_->gameObject()->rectTransform()->anchoredPosition = on ? ds::Vector2{hintAt_.x, 0} : hintAt_;
+  }
+  for (const auto& o : hintRest_) Show(o, !on);
+}
 
 void ARController::OnDestroy() {
   if (instate.Get() == this) ds::BookTracking::Get().SetCameraBackground(false);
@@ -92,6 +118,7 @@ void ARController::UpdatePanel() {
     const std::string& title = nowchapterTitleString[static_cast<size_t>(nowAnimationNo)];
     if (titleTxt->text != title) titleTxt->text = title;
   }
+  if (ds::BookTracking::Get().cameraTrouble().empty() == troubleShown_) ShowCameraTrouble(!troubleShown_);
   Show(backBtn, nowAnimationNo > 0);
   Show(ARUI, chapter != nullptr);
   Show(Targetimg, chapter == nullptr);

@@ -21,6 +21,8 @@ class ChapterController;
 class ARController : public ds::Component {
  public:
   static inline ds::Ref<ARController> instate;
+  // In the hint's place while the camera asked for cannot be used.
+  static constexpr const char* kCameraTrouble = "相機用唔到，請叫老師幫手";
 
   ds::Ref<ChapterController> nowChapterController;
   ds::Ref<ds::Object> backBtn;
@@ -66,5 +68,13 @@ class ARController : public ds::Component {
   void LoadTitles(int chapterNo);
   const std::shared_ptr<ds::AudioClip>* StepClip() const;
   void UpdatePanel();
+  void ShowCameraTrouble(bool on);
   int MaxAnimationNo_ = 1;
+  // The hint's first label (it says the trouble) and its authored text; the
+  // hint's other labels hide meanwhile.
+  ds::Ref<ds::Text> hintLabel_;
+  std::string hintText_;
+  ds::Vector2 hintAt_;
+  std::vector<ds::Ref<ds::Object>> hintRest_;
+  bool troubleShown_ = false;
 };

@@ -5,6 +5,9 @@
 #include "platform/ar/box_collider.h"
 #include "platform/ar/material.h"
 #include "platform/ar/skinned_mesh_renderer.h"
+#include "platform/ar/synthetic_pages.h"
+#include "platform/ui/access_options.h"
+#include "platform/ui/event_system.h"
 
 namespace book_test {
 namespace {
@@ -174,6 +177,50 @@ TEST_F(BookTest, TheAKeyAndEscapeLeaveForTheMenuAsBackMainDoes) {
     Step();
     EXPECT_EQ(ds::SceneManager::ActiveSceneName(), "Main") << key;
   }
+}
+
+}  // namespace
+}  // namespace book_test
+
+namespace book_test {
+namespace {
+
+TEST_F(BookTest, ACameraThatCannotBeUsedAsksTheChildToGetTheTeacher) {
+  std::vector<std::string> said;
+  struct Restore {
+    ~Restore() { ds::AccessOptions::Get() = ds::AccessOptions{}; }
+  } restore;
+  ds::AccessOptions::Get().speak = [&](const std::string& t) { said.push_back(t); };
+  ds::Text* hint = ds::World::Get().Find("Canvas/Hint")->GetComponent<ds::Text>();
+  const std::string authored = hint->text;
+  std::string error;
+  ASSERT_FALSE(ds::BookTracking::Get().OpenCamera("7", false, error));
+  Step();
+  EXPECT_EQ(hint->text, ARController::kCameraTrouble);
+  EXPECT_TRUE(Shown("Canvas/Hint"));
+  EXPECT_TRUE(ds::Debug::Contains("book: the camera cannot be used (no camera 7)"));
+
+  // Heard on hold.
+  const ds::Vector2 at = ds::Ui::ScreenCenter(hint->gameObject());
+  ds::EventSystem::Get().PointerDown(at);
+  Step(25);
+  ds::EventSystem::Get().PointerUp(at);
+  Step();
+  EXPECT_EQ(said, std::vector<std::string>{ARController::kCameraTrouble});
+
+  // Hidden while a chapter is shown (the simulated camera still shows pages).
+  Page(1, true);
+  EXPECT_FALSE(Shown("Canvas/Hint"));
+  Page(1, false);
+  EXPECT_TRUE(Shown("Canvas/Hint"));
+  EXPECT_EQ(hint->text, ARController::kCameraTrouble);
+
+  // Gone once a camera gives a frame.
+  const std::string frames = (dataDir / "camera").string();
+  ASSERT_TRUE(ds::WriteSet(ds::MakeSweep(ds::MakePagePicture(1), 2, 1), frames, error)) << error;
+  ASSERT_TRUE(ds::BookTracking::Get().OpenCamera(frames, false, error)) << error;
+  Step(2);
+  EXPECT_EQ(hint->text, authored);
 }
 
 }  // namespace

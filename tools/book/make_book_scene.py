@@ -356,7 +356,7 @@ def scene(count):
                               "alignment": "MiddleCenter", "color": "#ffe9a8", "wrap": False,
                               "raycastTarget": False}]}]},
         button("HomeBtn", "返回主目錄", (-760, 470), (340, 110), "#c0504d", "BackMain", font=44),
-        button("DownloadBtn", "下載圖書", (800, 470), (280, 110), "#4a90d9", "DownloadBook", font=44),
+        button("DownloadBtn", "下載圖書", (800, 470), (280, 110), "#1864ab", "DownloadBook", font=44),
     ]}
     roots.append(canvas)
     return roots
