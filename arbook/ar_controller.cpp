@@ -8,13 +8,11 @@
 #include "platform/ar/book_tracking.h"
 #include "platform/ar/box_collider.h"
 #include "platform/audio/audio_source.h"
+#include "platform/core/open_url.h"
 #include "platform/store/resources.h"
 #include "platform/ui/input.h"
 #include "platform/ui/text.h"
 #include "shell/server_config.h"
-#ifdef DS_HAS_URL_OPENER
-#include "platform/backend/sdl/open_url.h"
-#endif
 
 namespace {
 void Check(const ARController& c, ds::Validation& v);
@@ -202,11 +200,7 @@ void ARController::DisapperOther() {
 }
 
 void ARController::DownloadBook() {
-#ifdef DS_HAS_URL_OPENER
   ds::OpenUrl(shell::ServerConfig::Url("/Quillory.pdf"));
-#else
-  ds::Debug::Log("ARController: no browser to open " + shell::ServerConfig::Url("/Quillory.pdf"));
-#endif
 }
 
 void ARController::BackMain() { ds::SceneManager::LoadScene("Main"); }

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "support/child_process.h"
 
@@ -64,6 +66,29 @@ TEST_F(AppStartup, TheLogFileAndTheDataFolderItMakesArePrivate) {
   EXPECT_EQ(Mode(dir + "/a.log"), 0600u);
   EXPECT_EQ(Mode(dir + "/a/data"), 0700u);
   EXPECT_EQ(Mode(dir + "/a"), 0700u);  // a missing parent is made private too
+}
+
+// Without --data-dir the folder comes from SDL, opened for that alone; with
+// it a headless run opens no SDL at all.
+TEST_F(AppStartup, SdlIsOpenedForTheDataFolderOnlyWhenNoneIsGiven) {
+  const std::string xdg = dir + "/xdg";
+  struct Case {
+    bool given;
+    std::string folder;
+  };
+  for (const Case& c : {Case{false, xdg + "/dailysteps"}, Case{true, dir + "/given"}}) {
+    SCOPED_TRACE(c.given ? "--data-dir" : "no --data-dir");
+    std::vector<std::string> args{DS_APP_EXE, "--headless", "--script", dir + "/idle.play", "--content",
+                                  DS_SOURCE_DIR "/content", "--server", "http://127.0.0.1:9"};
+    if (c.given) args.insert(args.end(), {"--data-dir", c.folder});
+    dstest::ChildProcess app;
+    // The dynamic linker names every library it opens.
+    ASSERT_TRUE(app.Start(args, dir, "", {"XDG_DATA_HOME=" + xdg, "HOME=" + dir + "/home", "LD_DEBUG=files"}));
+    ASSERT_EQ(app.Wait(), 0) << app.Out();
+    EXPECT_EQ(app.Err().find("libSDL2-2.0.so") != std::string::npos, !c.given);
+    EXPECT_EQ(Mode(c.folder), 0700u);
+    EXPECT_FALSE(std::filesystem::exists(dir + "/home"));
+  }
 }
 
 // What run-with-server calls after the run, with the server's stored lines.

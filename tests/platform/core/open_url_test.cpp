@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/backend/sdl/open_url.h"
+#include "platform/core/open_url.h"
 #include "platform/core/log.h"
 
 namespace {

@@ -14,10 +14,10 @@ bool IsWebAddress(std::string_view url);
 // could not open it.
 bool OpenUrl(std::string_view url);
 // Who opens accepted addresses. The default only logs them, so headless
-// runs and tests never start a browser; the desktop run installs
-// SystemUrlOpener. Null puts the default back.
+// runs and tests never start a browser; the desktop run installs the
+// system's (platform/backend/sdl/system_url_opener.h). Null puts the
+// default back.
 using UrlOpener = std::function<bool(const std::string& url)>;
 void SetUrlOpener(UrlOpener opener);
-bool SystemUrlOpener(const std::string& url);
 
 }  // namespace ds

@@ -1,7 +1,4 @@
-#include "platform/backend/sdl/open_url.h"
-
-#include <SDL_misc.h>
-#include <SDL_error.h>
+#include "platform/core/open_url.h"
 
 #include <algorithm>
 #include <cctype>
@@ -41,12 +38,6 @@ bool IsWebAddress(std::string_view url) {
 }
 
 void SetUrlOpener(UrlOpener opener) { Opener() = std::move(opener); }
-
-bool SystemUrlOpener(const std::string& url) {
-  if (SDL_OpenURL(url.c_str()) == 0) return true;
-  Debug::Log("OpenUrl: the system could not open it: " + std::string(SDL_GetError()));
-  return false;
-}
 
 bool OpenUrl(std::string_view url) {
   // The log line never shows control characters that came with the address.
