@@ -145,17 +145,25 @@ TEST_F(DataFolderMoveTest, AMoveCutShortByACrashIsFinishedByTheNextStart) {
   EXPECT_EQ(Read(from).size(), 1u);  // the note
 }
 
-TEST_F(DataFolderMoveTest, AFileThatCannotBeReadStaysWhereItIs) {
-  if (::geteuid() == 0) GTEST_SKIP() << "the superuser reads every file";
+TEST_F(DataFolderMoveTest, WhatIsNoPlainFileOrCannotBeReadStaysWhereItIs) {
   Write(from, earlier);
-  ASSERT_EQ(::chmod((from + "/outbox.json").c_str(), 0), 0);
+  fs::create_symlink(dir + "/elsewhere.json", from + "/linked.json");
+  const bool root = ::geteuid() == 0;  // the superuser reads every file
+  if (!root) ASSERT_EQ(::chmod((from + "/outbox.json").c_str(), 0), 0);
   const ds::DataFolderMove::Report r = ds::DataFolderMove::Run(from, to);
-  EXPECT_EQ(r.moved, 3);
-  ASSERT_EQ(r.left.size(), 1u);
-  EXPECT_NE(r.left[0].find("outbox.json"), std::string::npos);
-  EXPECT_TRUE(fs::exists(from + "/outbox.json"));
-  EXPECT_FALSE(fs::exists(to + "/outbox.json"));
-  ASSERT_EQ(::chmod((from + "/outbox.json").c_str(), 0600), 0);
+  EXPECT_EQ(r.moved, root ? 4 : 3);
+  ASSERT_EQ(r.left.size(), root ? 1u : 2u);
+  EXPECT_EQ(r.left[0], "linked.json: not a plain file");
+  EXPECT_TRUE(fs::is_symlink(from + "/linked.json"));
+  EXPECT_FALSE(fs::exists(to + "/linked.json"));
+  if (!root) {
+    EXPECT_NE(r.left[1].find("outbox.json: "), std::string::npos) << r.left[1];
+    EXPECT_TRUE(fs::exists(from + "/outbox.json"));
+    EXPECT_FALSE(fs::exists(to + "/outbox.json"));
+    ASSERT_EQ(::chmod((from + "/outbox.json").c_str(), 0600), 0);
+  }
+  r.Log();
+  EXPECT_TRUE(ds::Debug::Contains("DataDir: stays in " + from + ": linked.json: not a plain file"));
 }
 
 TEST_F(DataFolderMoveTest, FoldersThatAreOneOrInsideTheOtherMoveNothing) {
