@@ -69,6 +69,7 @@ void ARController::Awake() {
 
 void ARController::Start() {
   ds::BookTracking::Get().SetCameraBackground(true);
+  ds::BookTracking::Get().BookOpened();
   if (!Targetimg) return;
   for (ds::Text* t : Targetimg->GetComponentsInChildren<ds::Text>(true)) {
     if (!hintLabel_) {

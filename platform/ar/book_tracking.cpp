@@ -113,6 +113,10 @@ void BookTracking::Use(std::unique_ptr<CameraSource> source, bool threaded) {
   pagesDirty_ = true;
 }
 
+void BookTracking::BookOpened() {
+  if (cameraWanted && simulated()) cameraWanted();
+}
+
 void BookTracking::CloseCamera() {
   pipeline_.reset();
   *result_ = PipelineResult{};
@@ -311,6 +315,7 @@ void BookTracking::Reset() {
   lostAfterFrames = 4;
   pagesDirty_ = true;
   cameraTrouble_.clear();
+  cameraWanted = nullptr;
 }
 
 }  // namespace ds

@@ -12,6 +12,7 @@
 // centred); CameraToScreen/ScreenToCamera convert. Taps that no widget takes
 // go through the inverse pose onto the recognised pages (Raycast).
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -43,6 +44,11 @@ class BookTracking {
   // refused, the feed failed); empty once a camera gives a frame. The book
   // tells the child to get the teacher while it is set.
   const std::string& cameraTrouble() const { return cameraTrouble_; }
+  // Called when the book opens while no camera is in use: where the camera
+  // must be asked for (Android's permission), the platform opens its feed
+  // here, so the question comes when the book first needs the camera.
+  std::function<void()> cameraWanted;
+  void BookOpened();
   bool simulated() const { return !pipeline_; }
   std::string cameraName() const;
   // Keys 1-9 switch simulated pages (the desktop, while no camera is open).

@@ -188,11 +188,13 @@ void CameraFeed::Fail(const std::string& why) {
   {
     std::lock_guard<std::mutex> lock(mutex_);
     if (failure_.empty()) failure_ = why.empty() ? "the camera stopped" : why;
+    failed_ = true;
   }
   arrived_.notify_all();
 }
 
 std::string CameraFeed::failure() const {
+  if (!failed_) return {};
   std::lock_guard<std::mutex> lock(mutex_);
   return failure_;
 }

@@ -6,6 +6,7 @@
 // waiting. Fail(why) says the camera cannot be used any more (permission
 // refused, camera gone); the book then goes back to the simulated camera.
 // Plain C++: a producer needs no image library to use it.
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -79,6 +80,7 @@ class CameraFeed {
   std::vector<uint8_t> spare_;  // the buffer the next push converts into
   uint64_t serial_ = 0;
   std::string failure_;
+  std::atomic<bool> failed_{false};  // read every frame without the lock
 };
 
 }  // namespace ds

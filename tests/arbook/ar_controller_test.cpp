@@ -3,6 +3,7 @@
 #include "arbook/target_mesh_transparents.h"
 #include "book_fixture.h"
 #include "platform/ar/box_collider.h"
+#include "platform/ar/camera_feed.h"
 #include "platform/ar/material.h"
 #include "platform/ar/skinned_mesh_renderer.h"
 #include "platform/ar/synthetic_pages.h"
@@ -221,6 +222,35 @@ TEST_F(BookTest, ACameraThatCannotBeUsedAsksTheChildToGetTheTeacher) {
   ASSERT_TRUE(ds::BookTracking::Get().OpenCamera(frames, false, error)) << error;
   Step(2);
   EXPECT_EQ(hint->text, authored);
+}
+
+// As on a tablet: the book asks for the camera when it opens, and a refused
+// permission ends the feed.
+TEST_F(BookTest, ARefusedCameraPermissionAsksForTheTeacherAndTheNextOpeningAsksAgain) {
+  int asked = 0;
+  std::shared_ptr<ds::CameraFeed> feed;
+  ds::BookTracking::Get().cameraWanted = [&] {
+    ++asked;
+    feed = std::make_shared<ds::CameraFeed>("the tablet's camera");
+    ds::BookTracking::Get().OpenFeed(feed, true);
+  };
+  ASSERT_TRUE(ds::SceneManager::LoadNow("AR"));
+  Step();
+  EXPECT_EQ(asked, 1);
+  ds::Text* hint = ds::World::Get().Find("Canvas/Hint")->GetComponent<ds::Text>();
+  EXPECT_NE(hint->text, ARController::kCameraTrouble) << "nothing is wrong while the question is open";
+  ASSERT_TRUE(ds::SceneManager::LoadNow("AR"));
+  Step();
+  EXPECT_EQ(asked, 1) << "the camera is in use";
+
+  feed->Fail("the camera permission was refused");
+  Step(2);
+  hint = ds::World::Get().Find("Canvas/Hint")->GetComponent<ds::Text>();
+  EXPECT_EQ(hint->text, ARController::kCameraTrouble);
+  EXPECT_TRUE(ds::Debug::Contains("book: the camera cannot be used (the camera permission was refused)"));
+  ASSERT_TRUE(ds::SceneManager::LoadNow("AR"));
+  Step();
+  EXPECT_EQ(asked, 2);
 }
 
 }  // namespace
