@@ -107,15 +107,10 @@ void RecordOutbox::Load() {
   }
   // Keep the file for a person (the next write would replace it) and go on
   // with the records that could be read.
-  std::string aside;
-  for (int n = 1; n < 1000; ++n) {
-    aside = file_ + ".damaged-" + std::to_string(n);
-    if (!std::filesystem::exists(aside)) break;
-  }
-  std::error_code ec;
-  std::filesystem::rename(file_, aside, ec);
+  std::string asideWhy;
+  const std::string aside = ds::AtomicFile::SetAside(file_, asideWhy);
   ds::Debug::Log("Outbox: " + file_ + " is damaged or unreadable (" + why + "); " +
-                 (ec ? "could not keep it aside (" + ec.message() + ")" : "kept as " + aside) + ", " +
+                 (aside.empty() ? "could not keep it aside (" + asideWhy + ")" : "kept as " + aside) + ", " +
                  std::to_string(entries_.size()) + " record(s) read from it");
   if (!entries_.empty()) Save();
 }

@@ -130,4 +130,18 @@ bool AtomicFile::Create(const std::string& path, const std::string& text, bool& 
   return linked;
 }
 
+std::string AtomicFile::SetAside(const std::string& path, std::string& why) {
+  for (int n = 1; n < 1000; ++n) {
+    const std::string aside = path + ".damaged-" + std::to_string(n);
+    std::error_code ec;
+    if (std::filesystem::exists(aside, ec) || ec) continue;
+    std::filesystem::rename(path, aside, ec);
+    if (!ec) return aside;
+    why = ec.message();
+    return "";
+  }
+  why = "no free name";
+  return "";
+}
+
 }  // namespace ds

@@ -20,6 +20,10 @@ class AtomicFile {
   // Creates `dir` and its missing parents with mode 0700 (what the app
   // keeps is pupils' data); folders that exist are left as they are.
   static bool MakeFolder(const std::string& dir, std::string& why);
+  // Renames a damaged file to the first free `path.damaged-N`, so a person can
+  // still look at it once the app has written a good one in its place. The
+  // new name, or empty with `why`.
+  static std::string SetAside(const std::string& path, std::string& why);
 };
 
 }  // namespace ds

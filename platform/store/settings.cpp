@@ -20,6 +20,8 @@ struct Store {
   // Set when the file is there but could not be read: replacing it would
   // throw away what it holds, so changes stay in memory for this run.
   std::string unreadable;
+  // Set when the file did not decode: the first write keeps it aside first.
+  bool damaged = false;
 };
 Store& S() {
   static Store s;
@@ -65,6 +67,16 @@ void Save() {
   // Texts that are not valid UTF-8 are stored with replacement characters.
   const std::string text = j.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
   std::string why;
+  if (s.damaged) {
+    const std::string aside = AtomicFile::SetAside(s.file, why);
+    if (aside.empty()) {
+      Debug::Log("Settings: cannot keep the damaged " + s.file + " aside (" + why +
+                 "); the change is kept for this run only");
+      return;
+    }
+    Debug::Log("Settings: the damaged file is kept as " + aside);
+    s.damaged = false;
+  }
   if (!AtomicFile::Replace(s.file, text, why)) Debug::Log("Settings: cannot write " + s.file + ": " + why);
 }
 
@@ -77,6 +89,7 @@ void Settings::Open(const std::string& dataDir) {
   s.file = s.dir + "/" + kFileName;
   s.values.clear();
   s.unreadable.clear();
+  s.damaged = false;
   std::string text, why;
   bool missing = false;
   if (!AtomicFile::Read(s.file, text, missing, why)) {
@@ -88,6 +101,7 @@ void Settings::Open(const std::string& dataDir) {
   std::map<std::string, std::string> values;
   if (!Decode(text, values, why)) {
     Debug::Log("Settings: " + s.file + " is damaged (" + why + "); starting with no settings");
+    s.damaged = true;
     return;
   }
   s.values = std::move(values);

@@ -3,7 +3,8 @@
 // folder. Every change rewrites the file atomically (a temporary file in the
 // same folder, flushed to disk, then renamed over the old one), so a crash
 // leaves the old file or the new one, never half of one. A damaged file
-// reads as empty with one log line and stays until the next write replaces it.
+// reads as empty with one log line; the next write first renames it to
+// settings.json.damaged-N, so what it held is never thrown away.
 // A file that is there but cannot be read is never replaced in that run.
 #include <string>
 

@@ -96,12 +96,17 @@ TEST_F(SettingsFile, DamagedFilesReadAsEmptyWithOneLogLineAndStayUntilTheNextWri
     EXPECT_EQ(Settings::GetString("logindata", "-"), "-");
     EXPECT_EQ(ds::Debug::Lines().size(), 1u);
     EXPECT_EQ(LogLinesWith("is damaged (" + c.reason + ")"), 1);
-    EXPECT_EQ(Read(), c.bytes) << "left in place until a write replaces it";
+    EXPECT_EQ(Read(), c.bytes) << "left in place until a write";
 
     Settings::SetString("logindata", "7|李");
+    const fs::path aside = dir / ("settings.json.damaged-" + std::to_string(&c - cases + 1));
+    std::ifstream kept(aside, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), c.bytes) << "kept aside, not replaced";
+    EXPECT_EQ(LogLinesWith("kept as " + aside.string()), 1);
+    ds::Debug::ClearLines();
     Settings::Open(dir.string());
     EXPECT_EQ(Settings::GetString("logindata"), "7|李");
-    EXPECT_EQ(ds::Debug::Lines().size(), 1u);
+    EXPECT_TRUE(ds::Debug::Lines().empty());
   }
 }
 
