@@ -37,6 +37,7 @@ class PointerEventTrigger : public ds::Component,
     return onBeginDrag.ListenerCount() + onDrag.ListenerCount() + onEndDrag.ListenerCount() > 0;
   }
   bool TakesDrop() const override { return onDrop.ListenerCount() > 0; }
+  bool TakesClick() const override { return onPointerClick.ListenerCount() > 0; }
 
   static const ds::PointerEventData* Current() { return current_; }
 

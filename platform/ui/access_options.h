@@ -27,13 +27,15 @@ struct AccessOptions {
 };
 
 // A component may say which pointer events mean something to it. Without
-// this, a component that implements a drag handler counts as draggable and
-// one that implements the drop handler as a target.
+// this, a component that implements a drag handler counts as draggable, one
+// that implements the drop handler as a target, and one that implements the
+// click handler as a piece whose tap means something.
 class ICarryHints {
  public:
   virtual ~ICarryHints() = default;
   virtual bool TakesDrag() const = 0;
   virtual bool TakesDrop() const = 0;
+  virtual bool TakesClick() const { return true; }
 };
 
 }  // namespace ds

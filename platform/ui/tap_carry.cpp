@@ -5,6 +5,8 @@
 #include "platform/ui/access_highlight.h"
 #include "platform/ui/access_options.h"
 #include "platform/ui/event_handlers.h"
+#include "platform/ui/selectable.h"
+#include "platform/ui/tap_path.h"
 #include "platform/ui/ui.h"
 
 namespace ds {
@@ -42,6 +44,23 @@ bool WantsDrop(const Object* o) {
     } else if (dynamic_cast<const IDropHandler*>(c.get())) {
       return true;
     }
+  }
+  return false;
+}
+
+// A piece whose own tap means something (it speaks, say): the first click
+// handler above the hit has a click bound and is no button or field. A drag
+// onto it ends there, so the carried item's drop wins over that tap.
+bool TapMeansSomething(Object* hit) {
+  for (Object* o = hit; o; o = o->parent()) {
+    if (!HandlesAny<IPointerClickHandler>(o)) continue;
+    if (HandlesAny<Selectable>(o)) return false;
+    for (const auto& c : o->components()) {
+      if (!Usable(c.get()) || !dynamic_cast<const IPointerClickHandler*>(c.get())) continue;
+      const auto* h = dynamic_cast<const ICarryHints*>(c.get());
+      if (!h || h->TakesClick()) return true;
+    }
+    return false;
   }
   return false;
 }
@@ -88,12 +107,15 @@ Object* TapCarry::DropTargetAt(Vector2 screen) {
   return nullptr;
 }
 
+bool TapCarry::IsEmptySpace(Vector2 screen) { return !TakesPointer(EventSystem::Get().Raycast(screen)); }
+
 void TapCarry::SetCarried(Object* o) {
   carried_ = o;
   AccessHighlight::Show(AccessHighlight::Kind::Carry, o);
 }
 
 void TapCarry::BeforeEvents() {
+  TapPath::BeforeEvents();
   if (carried_ && !carried_->ActiveInHierarchy() && state_ != State::Delivering) SetCarried(nullptr);
   if (!carried_ && state_ == State::Holding) {
     // The item went while a press waited: that press is an ordinary one.
@@ -156,6 +178,7 @@ bool TapCarry::Take(Phase phase, Vector2 p) {
     }
     return false;
   }
+  if (state_ == State::Idle && !carried_ && TapPath::Take(phase, p)) return true;
   if (state_ == State::Holding) {
     if (phase == Phase::Down) {  // a press we never heard end
       state_ = State::Idle;
@@ -177,7 +200,7 @@ bool TapCarry::Take(Phase phase, Vector2 p) {
   if (phase == Phase::Down && carried_) {
     Object* item = carried_.Get();
     Object* hit = es.Raycast(p);
-    if (!IsWithin(hit, item) && (DropTargetAt(p) || !TakesPointer(hit))) {
+    if (!IsWithin(hit, item) && (DropTargetAt(p) || !TakesPointer(hit) || TapMeansSomething(hit))) {
       // A tap here delivers, a drag from here is the finger's own: wait and see.
       state_ = State::Holding;
       downAt_ = p;
@@ -202,6 +225,7 @@ bool TapCarry::Take(Phase phase, Vector2 p) {
 }
 
 void TapCarry::Reset() {
+  TapPath::Reset();
   state_ = State::Idle;
   carried_ = nullptr;
   putBack_ = nullptr;

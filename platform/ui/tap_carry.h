@@ -7,10 +7,13 @@
 // there (drop where a drop handler takes it, end-drag, pointer-up), one step
 // a frame, so game code cannot tell it from a drag; on empty space that is
 // end-drag with no drop, and the game puts the item back as it would for a
-// finger. A press on anything else (a button, another card, the carried
-// item) ends the carry and is an ordinary press there; a press that moves
+// finger. A piece whose own tap means something (a bound click, not a
+// button) takes the drop like a place does: a drag there would end there.
+// A press on anything else (a button, another card without a click, the
+// carried item) ends the carry and is an ordinary press there; a press that moves
 // past the drag threshold is the finger's own drag. Pointer events that come
-// while a carried drag is played wait for its end.
+// while a carried drag is played wait for its end. Path drags by taps
+// (TapPath) are asked first while nothing is carried.
 #include <vector>
 
 #include "platform/ui/event_system.h"
@@ -29,6 +32,8 @@ class TapCarry : public PointerHook {
   // What a tap at this point would do while carrying (scanning asks too).
   static Object* DraggableAt(Vector2 screen);
   static Object* DropTargetAt(Vector2 screen);
+  // Nothing there handles a pointer event (a background, a plain picture).
+  static bool IsEmptySpace(Vector2 screen);
 
  private:
   TapCarry() = default;

@@ -6,6 +6,7 @@
 
 #include "games/single/go_to_toliect_controller.h"
 #include "platform/ui/image.h"
+#include "platform/ui/input.h"
 #include "platform/ui/text.h"
 #include "single_scene_fixture.h"
 #include "shell/timer.h"
@@ -180,10 +181,47 @@ TEST_F(GoToTolietTest, TheMarkFollowsTheFingerAndGoesBackWhenItLifts) {
   const ds::Vector3 held = mark->transform().position();
   EXPECT_NEAR(held.x, Target().x, 0.5);
   EXPECT_NEAR(held.y, Target().y, 0.5);
+  Wait(1);  // held past a tap: the finger's own hold
   Release(Target());
   Step();
   EXPECT_EQ(mark->transform().localPosition(), rest);
   EXPECT_FALSE(G().isTouch);
+}
+
+// By taps (the teacher's tap-to-carry setting, on by default): a tap starts
+// the stream, a tap on the same spot stops it, a tap elsewhere slides it
+// there first; the power and the dirt count as under a finger.
+TEST_F(GoToTolietTest, ByTapsTheStreamStartsAndStopsAndEndsAsUnderAFinger) {
+  Open(true);
+  Begin();
+  dstest::Tap(Target());
+  Wait(4);
+  dstest::Tap(Target());
+  const float left = G().power;
+  EXPECT_NEAR(left, 60, 0.5);
+  EXPECT_FALSE(G().isTouch);
+  Wait(2);
+  EXPECT_EQ(G().power, left);
+  dstest::Tap(Target());
+  Wait(6.2);
+  ASSERT_EQ(G().state, Game::State::Result);
+  EXPECT_EQ(G().NumberOfStar, 4);
+  Step(2);
+  EXPECT_FALSE(ds::Input::PointerDown()) << "the stream lets go with the game's screen";
+}
+
+TEST_F(GoToTolietTest, ByTapsASlideOffTheSmallTargetLeavesAPuddle) {
+  Open(false);
+  Begin();
+  dstest::Tap(Target());
+  dstest::Tap(OffTarget());
+  Step(40);
+  EXPECT_FALSE(G().isTouch);
+  EXPECT_GT(G().dirtyValue, 0.8f) << "the places on the way were off the target";
+  dstest::Tap(Target());
+  Wait(10);
+  ASSERT_EQ(G().state, Game::State::Result);
+  EXPECT_EQ(G().NumberOfStar, 0);
 }
 
 TEST_F(GoToTolietTest, WithoutAGameContextItPlaysEasyAndRecordsNothing) {

@@ -49,6 +49,29 @@ TEST(ToiletPaperSquares, CountAtTheEdgesOfEachSquare) {
   for (const auto& [v, n] : cases) EXPECT_EQ(Game::Squares(v), n) << v;
 }
 
+// By taps (tap-to-carry on, the default): each tap on the roll right of
+// the hand is one more square, a tap left of it one less; the result is the
+// finger's for the same count.
+TEST_F(ToiletPaperGameTest, ByTapsEachTapIsOneSquareAndFourGetTheStar) {
+  Open(false);
+  Begin();
+  ds::Object* roll = G().scrollbar->gameObject();
+  const ds::Vector2 centre = At(roll);
+  const float half = roll->rectTransform()->Size().x / 2 * ds::Screen::width / 1920.0f;
+  const ds::Vector2 right{centre.x + half - 10, centre.y}, left{centre.x - half + 10, centre.y};
+  for (int n = 1; n <= 5; ++n) {
+    dstest::Tap(right);
+    Step(3);
+    ASSERT_EQ(G().Taken(), n);
+  }
+  dstest::Tap(left);
+  Step(3);
+  EXPECT_EQ(G().Taken(), 4);
+  EXPECT_EQ(Label("Canvas/MainScreen/Count/Value"), "4格");
+  Confirm();
+  EXPECT_EQ(Marks("Star"), 1);
+}
+
 TEST_F(ToiletPaperGameTest, FourSquaresGetAStarAndConfirmingCyclesResultAndEnd) {
   Open(true);
   Begin();

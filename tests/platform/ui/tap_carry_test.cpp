@@ -20,6 +20,35 @@ class DeafSlot : public ds::Component, public ds::IDropHandler, public ds::ICarr
   bool TakesDrop() const override { return false; }
 };
 
+// A piece whose tap means something (it says its name) that drags and takes
+// no drop: a garment lying where the carried one is to go.
+class Garment : public ds::Component,
+                public ds::IPointerClickHandler,
+                public ds::IBeginDragHandler,
+                public ds::IDragHandler,
+                public ds::IEndDragHandler {
+ public:
+  void OnPointerClick(ds::PointerEventData&) override { Recorder::Log().push_back(name() + ":click"); }
+  void OnBeginDrag(ds::PointerEventData&) override { Recorder::Log().push_back(name() + ":begin"); }
+  void OnDrag(ds::PointerEventData&) override { Recorder::Log().push_back(name() + ":drag"); }
+  void OnEndDrag(ds::PointerEventData&) override { Recorder::Log().push_back(name() + ":end"); }
+};
+
+// A card that drags and has no tap of its own (a step card).
+class StepCard : public ds::Component,
+                 public ds::IPointerDownHandler,
+                 public ds::IPointerUpHandler,
+                 public ds::IBeginDragHandler,
+                 public ds::IDragHandler,
+                 public ds::IEndDragHandler {
+ public:
+  void OnPointerDown(ds::PointerEventData&) override { Recorder::Log().push_back(name() + ":down"); }
+  void OnPointerUp(ds::PointerEventData&) override { Recorder::Log().push_back(name() + ":up"); }
+  void OnBeginDrag(ds::PointerEventData&) override {}
+  void OnDrag(ds::PointerEventData&) override {}
+  void OnEndDrag(ds::PointerEventData&) override {}
+};
+
 class TapCarryTest : public UiTest {
  protected:
   void SetUp() override {
@@ -36,6 +65,8 @@ class TapCarryTest : public UiTest {
     ds::Object* panel = MakeImage("Panel", canvasObj, {-600, -350}, {300, 300})->gameObject();
     panel->AddComponent<ds::Button>();
     MakeImage("Sign", panel, {0, 0}, {150, 150})->gameObject()->AddComponent<ds::DropPlace>();
+    MakeImage("Garment", canvasObj, {300, -380}, {200, 200})->gameObject()->AddComponent<Garment>();
+    MakeImage("StepCard", canvasObj, {600, -380}, {200, 200})->gameObject()->AddComponent<StepCard>();
   }
   ds::Object* Card(const std::string& name, Vector2 at) {
     ds::Object* o = MakeImage(name, canvasObj, at, {200, 200})->gameObject();
@@ -59,6 +90,7 @@ TEST_F(TapCarryTest, ACarriedDropDeliversTheEventsOfADragToTheSameTarget) {
       {"a drop handler under the tap", {0, 300}},
       {"a drop handler above the hit picture", {0, -300}},
       {"a card that also drags and takes clicks: the drop wins", {600, 0}},
+      {"a piece that drags and whose tap means something, no drop handler: the drop wins", {300, -380}},
       {"empty space: end-drag and no drop, the game puts it back", {-600, 400}},
       {"a drop place on a panel that takes clicks: the drop, not the panel's click", {-600, -350}},
   };
@@ -104,6 +136,14 @@ TEST_F(TapCarryTest, ATapAnywhereElseEndsTheCarryAsAnOrdinaryTap) {
     ASSERT_EQ(Carried(), ds::Find("Slot"));  // it drags too, so that tap picked it up
     Tap({0, 300});
   }
+}
+
+TEST_F(TapCarryTest, ATapOnAnotherCardWithoutATapOfItsOwnPicksThatOneUp) {
+  Tap({-600, 0});
+  Log().clear();
+  Tap({600, -380});
+  EXPECT_EQ(Log(), (Strings{"StepCard:down", "StepCard:up"}));
+  EXPECT_EQ(Carried(), ds::Find("StepCard"));
 }
 
 TEST_F(TapCarryTest, APressOnATargetThatMovesIsTheFingersOwnDragAndEndsTheCarry) {
