@@ -51,6 +51,8 @@ struct Placed {
   Object* o;
   Vector2 c;     // centre, screen pixels
   float h;       // height, screen pixels
+  Vector2 at;    // where a select taps
+  bool stay = false;
 };
 
 bool IsKey(std::string_view a) { return Input::GetKeyDown(a); }
@@ -75,7 +77,7 @@ const std::vector<Object*>& SwitchScan::Controls() {
     if (std::any_of(found.begin(), found.end(), [o](const Placed& p) { return p.o == o; })) return;
     const Vector2 c = Ui::ScreenCenter(o);
     if (c.x < 0 || c.y < 0 || c.x > Screen::width || c.y > Screen::height) return;
-    found.push_back({o, c, hi.y - lo.y});
+    found.push_back({o, c, hi.y - lo.y, c, false});
   };
   for (const DrawItem& d : Ui::GraphicsInDrawOrder())
     if (d.graphic->raycastTarget && d.blocksRaycasts) consider(d.graphic->gameObject());
@@ -86,6 +88,20 @@ const std::vector<Object*>& SwitchScan::Controls() {
   // Only what a press at its centre reaches (the raycast rebuilds the list
   // the loop above walked, so it comes after).
   std::erase_if(found, [&](const Placed& p) { return !IsWithin(es.Raycast(p.c), p.o); });
+  if (stopSource_) {
+    static std::vector<ScanStop> extra;
+    extra.clear();
+    stopSource_(extra);
+    for (const ScanStop& s : extra) {
+      Vector2 lo, hi;
+      if (!s.object || !s.object->ActiveInHierarchy() || !Ui::ScreenBounds(s.object, lo, hi)) continue;
+      auto same = std::find_if(found.begin(), found.end(), [&](const Placed& p) { return p.o == s.object; });
+      if (same == found.end())
+        same = found.insert(found.end(), {s.object, Ui::ScreenCenter(s.object), hi.y - lo.y, s.at, s.stay});
+      same->at = s.at;
+      same->stay = s.stay;
+    }
+  }
   // Reading order: a control joins the row of the one above it in the sort
   // when their centres are within half the smaller height.
   std::sort(found.begin(), found.end(), [](const Placed& a, const Placed& b) { return a.c.y > b.c.y; });
@@ -99,7 +115,11 @@ const std::vector<Object*>& SwitchScan::Controls() {
     row = i;
   }
   controls_.clear();
-  for (const Placed& p : found) controls_.push_back(p.o);
+  stops_.clear();
+  for (const Placed& p : found) {
+    controls_.push_back(p.o);
+    stops_.push_back({p.o, p.at, p.stay});
+  }
   return controls_;
 }
 
@@ -137,10 +157,13 @@ void SwitchScan::Update() {
   const bool two = opt.scan == ScanMode::TwoSwitches;
   const bool select = two ? SelectKey() : (SelectKey() || IsKey("Space"));
   if (select) {
-    Object* o = focus();
-    const Vector2 c = Ui::ScreenCenter(o);
-    EventSystem::Get().PointerDown(c);
-    EventSystem::Get().PointerUp(c);
+    const ScanStop& stop = stops_[static_cast<size_t>(index_)];
+    EventSystem::Get().PointerDown(stop.at);
+    EventSystem::Get().PointerUp(stop.at);
+    if (stop.stay) {  // the next select is the next tap there
+      since_ = Time::Exact();
+      return;
+    }
     index_ = -1;
     AccessHighlight::Show(AccessHighlight::Kind::Scan, nullptr);  // again from the first, once the tap is in
     since_ = Time::Exact();
@@ -152,6 +175,7 @@ void SwitchScan::Update() {
 void SwitchScan::Reset() {
   index_ = -1;
   controls_.clear();
+  stops_.clear();
 }
 
 }  // namespace ds

@@ -7,12 +7,26 @@
 // Space moves on, Enter selects. Selecting is a tap at the control's centre,
 // through the event system and tap to carry: a button clicks, a draggable is
 // carried, a target takes the carried item. After a selection the scan
-// starts again from the first control.
+// starts again from the first control. A stop source (the tap paths) adds
+// stops that tap elsewhere and keep the frame.
 #include <vector>
+
+#include "platform/core/math.h"
 
 namespace ds {
 
 class Object;
+
+// A stop offered beside the controls (a path tapped in steps or aimed at):
+// framed as `object`, read in order by its centre; a select taps `at`
+// (screen pixels); `stay`: the frame stays on it after a select, so the
+// next select is the next tap. A stop on a control takes its place.
+struct ScanStop {
+  Object* object = nullptr;
+  Vector2 at;
+  bool stay = true;
+};
+using ScanStopSource = void (*)(std::vector<ScanStop>& out);
 
 class SwitchScan {
  public:
@@ -22,11 +36,15 @@ class SwitchScan {
   Object* focus() const;
   void Update();  // the access phase, after input
   void Reset();
+  // Asked for its stops every time the controls are listed.
+  void SetStopSource(ScanStopSource source) { stopSource_ = source; }
 
  private:
   SwitchScan() = default;
   void MoveTo(int index);
   std::vector<Object*> controls_;
+  std::vector<ScanStop> stops_;  // beside controls_: where a select taps
+  ScanStopSource stopSource_ = nullptr;
   int index_ = -1;
   double since_ = 0;  // Time::Exact() of the last move or selection
 };

@@ -10,6 +10,7 @@
 #include "platform/ui/live_list.h"
 #include "platform/ui/rect_transform_utility.h"
 #include "platform/ui/scrollbar.h"
+#include "platform/ui/switch_scan.h"
 #include "platform/ui/tap_carry.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui.h"
@@ -30,6 +31,8 @@ const auto reg = Register<TapPath>("TapPath")
                        if (p.kind == TapPathKind::Hold && !p.gameObject()->rectTransform())
                          v.Error("kind", "a hold path needs a rect to take taps in");
                      });
+
+const bool scanHooked = (SwitchScan::Get().SetStopSource(&TapPath::AddScanStops), true);
 
 using Phase = PointerHook::Phase;
 using PathList = LiveList<TapPath>;
@@ -196,6 +199,31 @@ bool TapPath::StepTarget(bool forward, Vector2& to) const {
   return true;
 }
 
+void TapPath::AddScanStops(std::vector<ScanStop>& out) {
+  if (!AccessOptions::Get().tapToCarry) return;  // off, the scanner taps the controls as they are
+  PathList::ForEach([&](TapPath& p) {
+    if (!p.isActiveAndEnabled()) return;
+    if (p.kind == TapPathKind::Steps) {
+      const Scrollbar* b = p.Bar();
+      const RectTransform* area = b ? Area(*b) : nullptr;
+      if (!area) return;
+      // Near the far end: at or past the handle wherever it is.
+      const Rect r = area->rect();
+      float t = 1 - std::clamp(b->size, 0.0f, 1.0f) / 4;
+      if (Reversed(*b)) t = 1 - t;
+      const Vector2 local = Horizontal(*b) ? Vector2{r.x + t * r.width, r.center().y}
+                                           : Vector2{r.center().x, r.y + t * r.height};
+      out.push_back({p.gameObject(), RectTransformUtility::LocalPointToScreenPoint(area, local), true});
+      return;
+    }
+    for (const auto& aim : p.aims) {
+      if (!aim || !aim->ActiveInHierarchy()) continue;
+      const Vector2 at = Ui::ScreenCenter(aim.Get());
+      if (PathAt(at) == &p) out.push_back({aim.Get(), at, true});
+    }
+  });
+}
+
 bool TapPath::Busy() { return M().state != Machine::State::Idle; }
 
 void TapPath::BeforeEvents() {
@@ -262,6 +290,10 @@ bool TapPath::Take(Phase phase, Vector2 p) {
       return true;
     }
     case S::Pressed: {
+      if (!m.path) {  // gone with this frame's events: the press was a finger's
+        m.state = S::Idle;
+        return false;
+      }
       const bool steps = m.path->kind == TapPathKind::Steps;
       if (phase == Phase::Down) {  // a release we never heard: that press was a finger's
         LetGo();

@@ -11,7 +11,7 @@
 //   spot), so the places on the way count as under a finger.
 // Real drags and holds are the finger's own. While the setting is on, the
 // `hint` label says in one line what a tap does. Tap to carry asks the
-// paths first (nothing carried).
+// paths first (nothing carried); switch scanning gets their stops.
 #include <string>
 #include <vector>
 
@@ -23,6 +23,7 @@ namespace ds {
 
 class Scrollbar;
 class Text;
+struct ScanStop;
 
 enum class TapPathKind { Steps, Hold };
 template <> struct EnumNames<TapPathKind> {
@@ -52,6 +53,10 @@ class TapPath : public Component {
   static bool Take(PointerHook::Phase phase, Vector2 screen);
   static void Reset();
   static bool Busy();  // a hold or a played drag is under way
+  // Switch scanning's stops: a stepped path is one stop that taps at its far
+  // end (each select one step); each aim of a hold path is one that taps its
+  // centre (select to start, select again to stop); the frame stays.
+  static void AddScanStops(std::vector<ScanStop>& out);
 
   // Where a tap on the bar would drag its handle to (screen pixels): the
   // next step, or the step before. False when there is no such step.

@@ -8,6 +8,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/input.h"
 #include "platform/ui/scrollbar.h"
+#include "platform/ui/switch_scan.h"
 #include "platform/ui/tap_carry.h"
 #include "platform/ui/tap_path.h"
 #include "platform/ui/text.h"
@@ -91,10 +92,10 @@ class TapPathTest : public UiTest {
   // A hold area over the whole screen, its aim at (0, -60), and a button.
   void MakeHoldArea() {
     ds::Object* area = MakeRect("Area", canvasObj, {0, 0}, {1920, 1080});
-    MakeRect("Aim", area, {0, -60}, {340, 340});
+    ds::Object* aim = MakeRect("Aim", area, {0, -60}, {340, 340});
     auto* path = area->AddComponent<ds::TapPath>();
     path->kind = ds::TapPathKind::Hold;
-    path->aims.push_back(ds::Find("Area/Aim"));
+    path->aims.push_back(aim);
     auto* b = MakeImage("Back", area, {-800, 450}, {300, 100})->gameObject()->AddComponent<ds::Button>();
     b->onClick.AddListener([] { Log().push_back("Back:click"); });
     area->AddComponent<Poller>();
@@ -107,6 +108,25 @@ class TapPathTest : public UiTest {
     Step(4);
   }
   static int Count(const ds::Scrollbar* b) { return static_cast<int>(b->value * 8); }
+  static Strings ControlNames() {
+    Strings out;
+    for (ds::Object* o : ds::SwitchScan::Get().Controls()) out.push_back(o->name);
+    return out;
+  }
+  static std::string Focus() {
+    ds::Object* f = ds::SwitchScan::Get().focus();
+    return f ? f->name : "";
+  }
+  static void Key(const char* key) {
+    ds::Input::KeyDown(key);
+    ds::Input::KeyUp(key);
+    Step();
+  }
+  // Two switches: Space until the frame is on `name`.
+  static void ScanTo(const std::string& name) {
+    for (int i = 0; i < 10 && Focus() != name; ++i) Key("Space");
+    ASSERT_EQ(Focus(), name);
+  }
   ds::Text* hint = nullptr;
 };
 
@@ -248,6 +268,61 @@ TEST_F(TapPathTest, TheHeldPointerLetsGoWhenTheAreaGoesOrTheSettingIsTurnedOff) 
   EXPECT_FALSE(ds::Input::PointerDown());
   Tap({0, -60});
   EXPECT_FALSE(ds::Input::PointerDown()) << "off: a tap is a plain press and release";
+}
+
+// Scanning offers a path's stops; a select there is the finger's tap there,
+// event for event, and the frame stays for the next one.
+TEST_F(TapPathTest, ScanSelectsOnAStepPathAreTheFingersTapsAtItsFarEnd) {
+  LoggedBar* bar = MakeBar();
+  // Right of the handle wherever it is; past the fourth step the bar's
+  // centre would be left of it.
+  for (int i = 0; i < 6; ++i) Tap({790, 0});
+  const Strings tapped = Log();
+  ASSERT_EQ(Count(bar), 6);
+
+  SetUp();
+  bar = MakeBar();
+  ds::AccessOptions::Get().scan = ds::ScanMode::TwoSwitches;
+  Step();
+  EXPECT_EQ(ControlNames(), Strings{"Bar"}) << "one stop for the whole bar";
+  ScanTo("Bar");
+  Log().clear();
+  for (int i = 0; i < 6; ++i) {
+    Key("Return");
+    Step(4);
+    EXPECT_EQ(Focus(), "Bar");
+  }
+  EXPECT_EQ(Log(), tapped);
+  EXPECT_EQ(Count(bar), 6);
+}
+
+TEST_F(TapPathTest, ScanSelectsOnAHoldPathAimStartAndStopAsTheFingersTapsThere) {
+  MakeHoldArea();
+  Tap({0, -60});
+  Step(30);
+  Tap({0, -60});
+  const Strings tapped = Log();
+  ASSERT_EQ(tapped, (Strings{"held 0,-60", "lifted"}));
+
+  SetUp();
+  MakeHoldArea();
+  ds::AccessOptions::Get().scan = ds::ScanMode::TwoSwitches;
+  Step();
+  EXPECT_EQ(ControlNames(), (Strings{"Back", "Aim"})) << "the aim is a stop, in reading order";
+  ScanTo("Aim");
+  Log().clear();
+  Key("Return");
+  Step(4);
+  EXPECT_EQ(Focus(), "Aim") << "the frame stays for the select that stops it";
+  Step(30);
+  Key("Return");
+  Step(4);
+  EXPECT_EQ(Log(), tapped);
+
+  // Off, a select is the plain tap on what is there: the aim is no stop.
+  ds::AccessOptions::Get().tapToCarry = false;
+  Step();
+  EXPECT_EQ(ControlNames(), Strings{"Back"});
 }
 
 }  // namespace
