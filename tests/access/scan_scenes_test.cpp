@@ -61,8 +61,9 @@ const Case kCases[] = {
     {"ChangeClothes_Select",
      {"返回主目錄", "再聽一次", "開始"},
      {"再聽一次", "羽絨", "長袖衫", "長褲", "背心", "返回主目錄"}},
-    {"GoToToliet", {"返回主目錄", "再聽一次", "開始"}, {}},
-    {"ToiletPaperGame", {"返回主目錄", "再聽一次", "開始"}, {}},
+    // A path drawn by a finger: by taps its aim or its roll is a stop.
+    {"GoToToliet", {"返回主目錄", "再聽一次", "開始"}, {"返回主目錄", "<Easy/Target>"}},
+    {"ToiletPaperGame", {"返回主目錄", "再聽一次", "開始"}, {"返回主目錄", "1|2|3|4|5|6|7|8", "完成"}},
     {"OrderGame",
      {"返回主目錄", "再聽一次", "開始"},
      {"返回主目錄", "漢堡包", "薯條", "雞翼", "粟米杯", "可樂", "奶茶", "雪糕", "熱狗", "完成"}},
@@ -90,7 +91,6 @@ TEST_F(ScanScenesTest, ScanningReachesEveryControlOfEachGameSceneInReadingOrder)
     dstest::Step(3);
     dstest::Wait(3.2);
     EXPECT_EQ(StopsNow(), c.opening);
-    if (c.playing.empty()) continue;  // its playing screen is a path to draw, not stops
     if (ds::Object* start = ds::ui::TopmostHittableWithLabel("開始")) dstest::Tap(dstest::At(start));
     if (std::string(c.scene) == "AR") ds::SimulatedCamera::SetPage(1, true);
     dstest::Step(3);
