@@ -10,6 +10,7 @@
 #include <iostream>
 
 #include "app/app_setup.h"
+#include "platform/backend/sdl/content_rwops.h"
 #include "platform/ar/book_tracking.h"
 #include "platform/audio/audio_backend.h"
 #include "platform/backend/sdl/desktop_window.h"
@@ -42,6 +43,7 @@ void Shutdown(ds::DesktopWindow& window) {
   ds::Screenshot::Release();
   window.Close();
   ds::FontSet::Get().Close();
+  ds::UseSdlFiles(false);
   TTF_Quit();
   SDL_Quit();
 }
@@ -95,6 +97,8 @@ int RunDesktop(const Options& o) {
   // Probing for a sound device can take a tenth of a second: it runs while
   // the window opens. Hints are set before, as SDL reads them on both sides.
   ds::DesktopWindow::SetHints();
+  // Content files open through SDL, as a tablet's package assets must.
+  ds::UseSdlFiles(true);
   std::future<std::string> audio = std::async(std::launch::async, ds::SdlAudio::OpenDevice);
   ds::DesktopWindow window;
   if (!Setup(o)) {

@@ -4,6 +4,7 @@
 #ifdef DS_HAVE_SDL
 #include "app/desktop_module.h"
 #endif
+#include "app/content_pack.h"
 #include "app/options.h"
 #include "platform/content/content_check.h"
 
@@ -22,6 +23,7 @@ int main(int argc, char** argv) {
     std::cout << "dailysteps " << DS_VERSION << "\n";
     return 0;
   }
+  if (!opts->packContent.empty()) return app::PackContent(app::ContentDir(*opts), opts->packContent, std::cout);
   if (opts->checkContent) return ds::PrintContentCheck(app::ContentDir(*opts), std::cout);
   if (!opts->checkRecords.empty()) return app::CheckRecords(*opts);
   if (opts->headless) return app::RunHeadless(*opts);

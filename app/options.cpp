@@ -6,9 +6,10 @@
 namespace app {
 
 const char* UsageText() {
-  return "usage: dailysteps [--server URL] [--data-dir DIR] [--content DIR] [--size WxH] [--fullscreen]\n"
+  return "usage: dailysteps [--server URL] [--data-dir DIR] [--content PATH] [--size WxH] [--fullscreen]\n"
          "                  [--scene NAME] [--log FILE] [--headless --script FILE] [--check-content]\n"
          "                  [--camera N|FILE] [--script FILE --check-records RECORDS]\n"
+         "                  [--pack-content FILE]\n"
          "                  [--version] [--help]\n";
 }
 
@@ -47,6 +48,7 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
     else if (a == "--script") { if (!value(o.script)) return std::nullopt; }
     else if (a == "--camera") { if (!value(o.camera)) return std::nullopt; }
     else if (a == "--check-records") { if (!value(o.checkRecords)) return std::nullopt; }
+    else if (a == "--pack-content") { if (!value(o.packContent)) return std::nullopt; }
     else if (a == "--size") {
       std::string s;
       if (!value(s)) return std::nullopt;

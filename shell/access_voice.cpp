@@ -1,12 +1,12 @@
 #include "shell/access_voice.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
 
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
+#include "platform/core/content_reader.h"
 #include "platform/ui/access_options.h"
 
 namespace {
@@ -14,14 +14,14 @@ namespace {
 const std::map<std::string, std::string>& Index() {
   static std::string loadedFrom;
   static std::map<std::string, std::string> index;
-  const std::string file = ds::Assets::FullPath("sounds/speech/index.json");
+  const char* const path = "sounds/speech/index.json";
+  const std::string file = ds::ContentReader::Shown(path);
   if (file == loadedFrom) return index;
   loadedFrom = file;
   index.clear();
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  const auto j = nlohmann::json::parse(ss.str(), nullptr, false);
+  std::string text, why;
+  ds::ContentReader::ReadAll(path, text, why);
+  const auto j = nlohmann::json::parse(text, nullptr, false);
   if (!j.is_object()) {
     ds::Debug::Log("AccessVoice: no spoken texts (" + file + " is missing or damaged)");
     return index;

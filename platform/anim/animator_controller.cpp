@@ -1,10 +1,9 @@
 #include "platform/anim/animator_controller.h"
 
-#include <fstream>
 #include <initializer_list>
 #include <map>
-#include <sstream>
 
+#include "platform/core/content_reader.h"
 #include "platform/core/registry.h"
 
 namespace ds {
@@ -294,15 +293,12 @@ std::shared_ptr<AnimatorController> AnimatorController::Parse(const std::string&
 }
 
 std::shared_ptr<AnimatorController> AnimatorController::LoadFile(const std::string& path, std::string& error) {
-  std::ifstream in(Assets::FullPath(path), std::ios::binary);
-  if (!in) {
+  std::string text, why;
+  if (!ContentReader::ReadAll(path, text, why)) {
     error = "no animation controller '" + path + "'";
     return nullptr;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  std::string why;
-  auto c = Parse(text.str(), why);
+  auto c = Parse(text, why);
   if (!c) error = path + ": " + why;
   return c;
 }

@@ -8,6 +8,7 @@
 #include "platform/ar/image_target.h"
 #include "platform/ar/simulated_camera.h"
 #include "platform/core/asset.h"
+#include "platform/core/content_reader.h"
 #include "platform/core/log.h"
 #include "platform/core/object.h"
 #include "platform/core/time.h"
@@ -212,7 +213,11 @@ void BookTracking::SendPages() {
     if (it == cache.end()) {
       PageFeatures f;
       std::string error;
-      if (!LoadPageFeatures(Assets::FullPath(t->picture), cacheDir, f, error)) {
+      std::string bytes;
+      const std::string shown = ContentReader::Shown(t->picture);
+      const bool read = ContentReader::ReadAll(t->picture, bytes, error);
+      if (!read) error = "no page picture '" + shown + "'";
+      if (!read || !PageFeaturesOf(bytes, shown, cacheDir, f, error)) {
         Debug::Log(t->gameObject()->Path() + ": ImageTarget.picture: " + error);
         continue;
       }

@@ -1,21 +1,20 @@
 #include "platform/ar/material.h"
 
-#include <fstream>
-
 #include <nlohmann/json.hpp>
 
+#include "platform/core/content_reader.h"
 #include "platform/core/registry.h"
 
 namespace ds {
 namespace {
 
 std::shared_ptr<Asset> LoadMaterial(const std::string& path, std::string& error) {
-  std::ifstream in(Assets::FullPath(path), std::ios::binary);
-  if (!in) {
-    error = "no material file '" + Assets::FullPath(path) + "'";
+  std::string text, why;
+  if (!ContentReader::ReadAll(path, text, why)) {
+    error = "no material file '" + ContentReader::Shown(path) + "'";
     return nullptr;
   }
-  const nlohmann::json j = nlohmann::json::parse(in, nullptr, false, true);
+  const nlohmann::json j = nlohmann::json::parse(text, nullptr, false, true);
   if (!j.is_object()) {
     error = path + ": a material is a JSON object";
     return nullptr;

@@ -141,7 +141,12 @@ bool LoadPageFeatures(const std::string& pictureFile, const std::string& cacheDi
     error = "no page picture '" + pictureFile + "'";
     return false;
   }
-  const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return PageFeaturesOf(bytes, pictureFile, cacheDir, out, error);
+}
+
+bool PageFeaturesOf(const std::string& bytes, const std::string& pictureFile, const std::string& cacheDir,
+                    PageFeatures& out, std::string& error) {
   uint64_t h = HashBytes(bytes.data(), bytes.size());
   h = HashBytes(&kFeatureVersion, sizeof kFeatureVersion, h);
   char key[32];

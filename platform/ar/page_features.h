@@ -30,9 +30,13 @@ struct PageFeatures {
 // scaled to kModelLongSide pixels on its longer side first).
 PageFeatures ComputePageFeatures(const cv::Mat& picture, const std::string& name);
 
-// Loads the picture file and its features: from the cache folder when a file
-// for the picture's hash is there, else computed and written there (an empty
-// folder means no cache). False with `error` when the picture cannot be read.
+// A page picture's features from its file's bytes (`name` in messages):
+// from the cache folder when a file for the picture's hash is there, else
+// computed and written there (an empty folder means no cache). False with
+// `error` when the picture cannot be read.
+bool PageFeaturesOf(const std::string& bytes, const std::string& name, const std::string& cacheDir,
+                    PageFeatures& out, std::string& error);
+// The same for a picture file (a real path).
 bool LoadPageFeatures(const std::string& pictureFile, const std::string& cacheDir, PageFeatures& out,
                       std::string& error);
 

@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
 #include <vector>
+
+#include "platform/core/content_reader.h"
 
 namespace ds {
 namespace {
@@ -19,14 +20,11 @@ int64_t I64(const unsigned char* p) {
   return static_cast<int64_t>(v);
 }
 
-bool ReadAt(std::ifstream& in, uint64_t pos, unsigned char* out, size_t n) {
-  in.clear();
-  in.seekg(static_cast<std::streamoff>(pos));
-  in.read(reinterpret_cast<char*>(out), static_cast<std::streamsize>(n));
-  return static_cast<size_t>(in.gcount()) == n;
+bool ReadAt(ContentStream& in, uint64_t pos, unsigned char* out, size_t n) {
+  return in.Seek(static_cast<int64_t>(pos), SEEK_SET) >= 0 && in.Read(out, n) == n;
 }
 
-bool Wav(std::ifstream& in, uint64_t size, AudioClip& out, std::string& error) {
+bool Wav(ContentStream& in, uint64_t size, AudioClip& out, std::string& error) {
   uint16_t format = 0, blockAlign = 0;
   uint32_t rate = 0, factFrames = 0;
   bool haveFmt = false, haveFact = false;
@@ -64,7 +62,7 @@ bool Wav(std::ifstream& in, uint64_t size, AudioClip& out, std::string& error) {
   return true;
 }
 
-bool Ogg(std::ifstream& in, uint64_t size, AudioClip& out, std::string& error) {
+bool Ogg(ContentStream& in, uint64_t size, AudioClip& out, std::string& error) {
   unsigned char page[27 + 255];
   if (!ReadAt(in, 0, page, 27) || page[4] != 0) {
     error = "damaged Ogg file";
@@ -135,14 +133,12 @@ const auto reg = [] {
 }  // namespace
 
 bool AudioClip::ReadInfo(const std::string& file, AudioClip& out, std::string& error) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    error = "no such file";
-    return false;
-  }
-  in.seekg(0, std::ios::end);
-  const auto end = in.tellg();
-  const uint64_t size = end > 0 ? static_cast<uint64_t>(end) : 0;
+  auto in = ContentReader::OpenFile(file, error);
+  return in && ReadInfo(*in, out, error);
+}
+
+bool AudioClip::ReadInfo(ContentStream& in, AudioClip& out, std::string& error) {
+  const uint64_t size = static_cast<uint64_t>(in.Size());
   unsigned char magic[12];
   if (size >= 12 && ReadAt(in, 0, magic, 12)) {
     if (!std::memcmp(magic, "RIFF", 4) && !std::memcmp(magic + 8, "WAVE", 4)) return Wav(in, size, out, error);
@@ -155,7 +151,8 @@ bool AudioClip::ReadInfo(const std::string& file, AudioClip& out, std::string& e
 std::shared_ptr<AudioClip> AudioClip::LoadFile(const std::string& path, std::string& error) {
   auto clip = std::make_shared<AudioClip>();
   std::string why;
-  if (!ReadInfo(Assets::FullPath(path), *clip, why)) {
+  auto in = ContentReader::Open(path, why);
+  if (!in || !ReadInfo(*in, *clip, why)) {
     error = "sound '" + path + "': " + why;
     return nullptr;
   }

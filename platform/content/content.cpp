@@ -8,6 +8,7 @@
 #include "platform/content/prefab_loader.h"
 #include "platform/content/record_store.h"
 #include "platform/core/asset.h"
+#include "platform/core/content_reader.h"
 #include "platform/core/object.h"
 #include "platform/core/scene_manager.h"
 
@@ -20,12 +21,16 @@ std::vector<Content::SceneEntry>& Entries() {
 }
 }  // namespace
 
-void Content::UseFolder(const std::string& dir) {
-  std::string d = dir;
-  while (d.size() > 1 && d.back() == '/') d.pop_back();
-  Assets::SetContentRoot(d);  // also drops every cached asset
+bool Content::UseFolder(const std::string& location, std::string& error) {
+  Assets::Clear();
+  const bool ok = ContentReader::Use(location, error);
   ClearCaches();
   PrefabLoader::Register();
+  return ok;
+}
+
+void Content::UseFolder(const std::string& location) {
+  if (std::string why; !UseFolder(location, why)) ContentErrors::Report(why);
 }
 
 void Content::ClearCaches() {
@@ -33,18 +38,13 @@ void Content::ClearCaches() {
   PrefabLoader::Clear();
 }
 
-std::string Content::FullPath(const std::string& file) { return Assets::FullPath(file); }
-
-std::string Content::Shown(const std::string& file) {
-  const std::string& root = Assets::ContentRoot();
-  return root.empty() ? file : root + "/" + file;
-}
+std::string Content::Shown(const std::string& file) { return ContentReader::Shown(file); }
 
 std::vector<Content::SceneEntry> Content::ReadIndex(std::vector<std::string>& errors) {
   std::vector<SceneEntry> out;
   json doc;
   std::string why;
-  if (ReadJsonFile(FullPath(kIndex), doc, why) != JsonFileStatus::Ok) {
+  if (ReadJsonFile(kIndex, doc, why) != JsonFileStatus::Ok) {
     errors.push_back(Shown(kIndex) + ": " + why);
     return out;
   }
@@ -73,10 +73,11 @@ std::vector<Content::SceneEntry> Content::ReadIndex(std::vector<std::string>& er
 
 const std::vector<Content::SceneEntry>& Content::Scenes() { return Entries(); }
 
-bool Content::Install(const std::string& dir) {
-  UseFolder(dir);
+bool Content::Install(const std::string& location) {
   std::vector<std::string> errors;
-  Entries() = ReadIndex(errors);
+  Entries().clear();
+  if (std::string why; !UseFolder(location, why)) errors.push_back(why);
+  else Entries() = ReadIndex(errors);
   for (const auto& e : errors) ContentErrors::Report(e);
   std::vector<std::string> names;
   for (const auto& e : Entries()) names.push_back(e.name);
@@ -97,7 +98,7 @@ bool Content::BuildSceneFile(const SceneEntry& entry, std::vector<std::unique_pt
   const std::string& file = entry.file;
   json doc;
   std::string why;
-  const JsonFileStatus st = ReadJsonFile(FullPath(file), doc, why);
+  const JsonFileStatus st = ReadJsonFile(file, doc, why);
   if (st == JsonFileStatus::Missing) {
     error = Shown(kIndex) + ": " + entry.name + ": no scene file '" + file + "'";
     return false;

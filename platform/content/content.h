@@ -1,5 +1,6 @@
 #pragma once
-// The content folder: the scene list (scenes/index.json), building scenes for
+// The content (a folder or a packed archive, read through ContentReader):
+// the scene list (scenes/index.json), building scenes for
 // the SceneManager, and the caches of templates and records.
 #include <memory>
 #include <string>
@@ -16,13 +17,17 @@ class Content {
     std::string file;  // content-relative, "scenes/Main.json"
   };
 
-  // Points everything at `dir`: the asset root, fresh caches, the scene list
-  // from scenes/index.json and the SceneManager's builder. False (with the
-  // reasons logged) when the index cannot be read; entries that can be read
-  // are still installed.
-  static bool Install(const std::string& dir);
-  // The asset root and fresh caches only (used by Install and the checker).
-  static void UseFolder(const std::string& dir);
+  // Points everything at `location` (a folder or an archive): the reader,
+  // fresh caches, the scene list from scenes/index.json and the
+  // SceneManager's builder. False (with the reasons logged) when the
+  // archive is damaged or the index cannot be read; index entries that can
+  // be read are still installed.
+  static bool Install(const std::string& location);
+  // The reader and fresh caches only (used by Install and the checker);
+  // false with the reason for a damaged archive (the one-argument form
+  // reports it as a content error).
+  static bool UseFolder(const std::string& location, std::string& error);
+  static void UseFolder(const std::string& location);
 
   // Reads scenes/index.json of the current folder; problems go to `errors`.
   static std::vector<SceneEntry> ReadIndex(std::vector<std::string>& errors);
@@ -34,7 +39,6 @@ class Content {
   static bool BuildSceneFile(const SceneEntry& entry, std::vector<std::unique_ptr<Object>>& roots,
                              std::string& error);
 
-  static std::string FullPath(const std::string& file);  // on disk
   static std::string Shown(const std::string& file);     // in error lines: "content/scenes/Main.json"
   static void ClearCaches();  // templates, records, parsed record files
 };

@@ -1,7 +1,5 @@
 #include "platform/content/content_check.h"
 
-#include <algorithm>
-#include <filesystem>
 #include <ostream>
 
 #include "platform/content/content.h"
@@ -9,6 +7,7 @@
 #include "platform/content/record_store.h"
 #include "platform/core/asset.h"
 #include "platform/core/component.h"
+#include "platform/core/content_reader.h"
 #include "platform/core/object.h"
 #include "platform/core/prefab.h"
 
@@ -45,24 +44,9 @@ void ValidateTree(const std::string& file, const Object& obj) {
   for (const auto& child : obj.children()) ValidateTree(file, *child);
 }
 
-// Content-relative paths of the .json files under `sub`, sorted.
-std::vector<std::string> JsonFiles(const std::string& sub) {
-  namespace fs = std::filesystem;
-  std::vector<std::string> out;
-  const fs::path root = Assets::ContentRoot();
-  std::error_code ec;
-  if (!fs::is_directory(root / sub, ec)) return out;
-  for (auto it = fs::recursive_directory_iterator(root / sub, ec); !ec && it != fs::recursive_directory_iterator();
-       it.increment(ec))
-    if (it->is_regular_file(ec) && it->path().extension() == ".json")
-      out.push_back(fs::relative(it->path(), root, ec).generic_string());
-  std::sort(out.begin(), out.end());
-  return out;
-}
-
 std::vector<std::string> Check(const std::string& dir, Counts& n) {
-  Content::UseFolder(dir);
   ContentErrors::Collector errors;
+  if (std::string why; !Content::UseFolder(dir, why)) return {why};  // a damaged archive
   std::vector<std::string> indexErrors;
   const auto scenes = Content::ReadIndex(indexErrors);
   for (const auto& e : indexErrors) ContentErrors::Report(e);
@@ -74,12 +58,12 @@ std::vector<std::string> Check(const std::string& dir, Counts& n) {
     ++n.scenes;
   }
   // Templates and records already loaded by a scene were checked then.
-  for (const auto& file : JsonFiles("prefabs")) {
+  for (const auto& file : ContentReader::List("prefabs", ".json")) {
     std::string error;
     if (!Assets::Load<Prefab>(file, error)) ContentErrors::Report(Content::Shown(file) + ": " + error);
     ++n.templates;
   }
-  for (const auto& file : JsonFiles("records")) {
+  for (const auto& file : ContentReader::List("records", ".json")) {
     std::string error;
     if (!RecordStore::BuildAll(file, error)) ContentErrors::Report(Content::Shown(file) + ": " + error);
     ++n.recordFiles;

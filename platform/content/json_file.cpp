@@ -1,24 +1,13 @@
 #include "platform/content/json_file.h"
 
-#include <cstdio>
-#include <memory>
+#include "platform/core/content_reader.h"
 
 namespace ds {
 
-JsonFileStatus ReadJsonFile(const std::string& fullPath, nlohmann::json& out, std::string& error) {
+JsonFileStatus ReadJsonFile(const std::string& path, nlohmann::json& out, std::string& error) {
   out = nullptr;
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(fullPath.c_str(), "rb"), &std::fclose);
-  if (!f) {
-    error = "no such file";
-    return JsonFileStatus::Missing;
-  }
   std::string text;
-  char buf[1 << 16];
-  for (size_t n; (n = std::fread(buf, 1, sizeof buf, f.get())) > 0;) text.append(buf, n);
-  if (std::ferror(f.get())) {
-    error = "cannot be read";
-    return JsonFileStatus::Missing;
-  }
+  if (!ContentReader::ReadAll(path, text, error)) return JsonFileStatus::Missing;
   try {
     out = nlohmann::json::parse(text, nullptr, /*allow_exceptions*/ true, /*ignore_comments*/ true);
   } catch (const nlohmann::json::exception& e) {

@@ -1,5 +1,5 @@
 #pragma once
-// Reading content files: JSON with comments.
+// Reading content files (through the content reader): JSON with comments.
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -8,8 +8,8 @@ namespace ds {
 
 enum class JsonFileStatus { Ok, Missing, Invalid };
 
-// Reads and parses `fullPath`. On failure `error` says why ("not valid JSON:
-// line 3, column 7: ...") and `out` is left null.
-JsonFileStatus ReadJsonFile(const std::string& fullPath, nlohmann::json& out, std::string& error);
+// Reads and parses the content file `path`. On failure `error` says why
+// ("not valid JSON: line 3, column 7: ...") and `out` is left null.
+JsonFileStatus ReadJsonFile(const std::string& path, nlohmann::json& out, std::string& error);
 
 }  // namespace ds

@@ -26,7 +26,7 @@ std::map<std::string, std::shared_ptr<Prefab>>& InProgress() {
 void ReleaseAtExit() {
   static const bool once = [] {
     { Handled probe; }  // brings the slot table and its free list into being
-    (void)Assets::ContentRoot();
+    Assets::Clear();  // brings the asset cache into being (it is empty yet)
     (void)TypeRegistry::All();  // records are emptied through their types
     RecordStore::Clear();
     std::atexit([] {
@@ -52,7 +52,7 @@ std::shared_ptr<Asset> PrefabLoader::Load(const std::string& path, std::string& 
   if (auto it = InProgress().find(path); it != InProgress().end()) return it->second;
   json doc;
   std::string why;
-  const JsonFileStatus st = ReadJsonFile(Content::FullPath(path), doc, why);
+  const JsonFileStatus st = ReadJsonFile(path, doc, why);
   if (st == JsonFileStatus::Missing) {
     error = "no template '" + path + "'";
     return nullptr;

@@ -41,7 +41,7 @@ RecordFile& File(const std::string& file) {
   slot = std::make_unique<RecordFile>();
   RecordFile& rf = *slot;
   std::string error;
-  const JsonFileStatus st = ReadJsonFile(Content::FullPath(file), rf.doc, error);
+  const JsonFileStatus st = ReadJsonFile(file, rf.doc, error);
   if (st == JsonFileStatus::Missing) {
     rf.error = "no record file '" + file + "'";
     return rf;

@@ -2,10 +2,12 @@
 
 #include <map>
 
+#include "platform/core/content_reader.h"
+#include "platform/core/log.h"
+
 namespace ds {
 namespace {
 struct AssetState {
-  std::string root = "content";
   std::map<std::type_index, Assets::Loader> loaders;
   std::map<std::pair<std::type_index, std::string>, std::shared_ptr<Asset>> cache;
 };
@@ -43,12 +45,14 @@ std::string Asset::StemOf(const std::string& path) {
   return file;
 }
 
-void Assets::SetContentRoot(const std::string& dir) {
-  A().root = dir;
+bool Assets::SetContentRoot(const std::string& location) {
   A().cache.clear();
+  std::string why;
+  if (ContentReader::Use(location, why)) return true;
+  Debug::Log(why);
+  return false;
 }
-const std::string& Assets::ContentRoot() { return A().root; }
-std::string Assets::FullPath(const std::string& path) { return A().root + "/" + path; }
+const std::string& Assets::ContentRoot() { return ContentReader::Location(); }
 void Assets::Clear() { A().cache.clear(); }
 
 }  // namespace ds

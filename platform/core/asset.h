@@ -1,5 +1,5 @@
 #pragma once
-// Assets are files under the content folder (pictures, sounds, animation
+// Assets are content files (pictures, sounds, animation
 // controllers, templates), loaded once and shared for the whole run.
 #include <functional>
 #include <memory>
@@ -28,9 +28,10 @@ class Assets {
   static std::shared_ptr<T> Load(const std::string& path, std::string& error) {
     return std::static_pointer_cast<T>(Load(typeid(T), path, error));
   }
-  static void SetContentRoot(const std::string& dir);
+  // Reads content from `location` (a folder or an archive, see
+  // ContentReader::Use) and drops the cache; false with the reason logged.
+  static bool SetContentRoot(const std::string& location);
   static const std::string& ContentRoot();
-  static std::string FullPath(const std::string& path);
   static void Clear();  // drops the cache (tests, content reload)
 };
 

@@ -1,28 +1,23 @@
 #include "platform/store/resources.h"
 
-#include <fstream>
-#include <sstream>
-
-#include "platform/core/asset.h"
+#include "platform/core/content_reader.h"
 #include "platform/core/log.h"
 
 namespace ds {
 
 std::string Resources::LoadText(const std::string& name) {
   // Names are plain content names; never a way out of the texts folder.
-  if (name.empty() || name.front() == '/' || name.find("..") != std::string::npos || name.find('\\') != std::string::npos) {
+  const std::string path = "texts/" + name + ".txt";
+  if (name.empty() || !ContentReader::ValidPath(path)) {
     Debug::Log("Resources.LoadText: refused the name '" + name + "'");
     return {};
   }
-  const std::string file = Assets::FullPath("texts/" + name + ".txt");
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    Debug::Log("Resources.LoadText: no text '" + name + "' (" + file + ")");
+  std::string text, why;
+  if (!ContentReader::ReadAll(path, text, why)) {
+    Debug::Log("Resources.LoadText: no text '" + name + "' (" + ContentReader::Shown(path) + ")");
     return {};
   }
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
+  return text;
 }
 
 }  // namespace ds

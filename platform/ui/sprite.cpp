@@ -2,7 +2,8 @@
 
 #include <cstdint>
 #include <cstring>
-#include <fstream>
+
+#include "platform/core/content_reader.h"
 
 namespace ds {
 namespace {
@@ -13,7 +14,14 @@ uint32_t BigEndian(const unsigned char* p) {
 
 std::shared_ptr<Asset> LoadSprite(const std::string& path, std::string& error) {
   auto s = std::make_shared<Sprite>();
-  if (!Sprite::ReadPngSize(Assets::FullPath(path), s->width, s->height, error)) return nullptr;
+  const std::string shown = ContentReader::Shown(path);
+  std::string why;
+  auto in = ContentReader::Open(path, why);
+  if (!in) {
+    error = "no picture file '" + shown + "'";
+    return nullptr;
+  }
+  if (!Sprite::ReadPngSize(*in, shown, s->width, s->height, error)) return nullptr;
   return s;
 }
 
@@ -24,17 +32,11 @@ const bool registered = [] {
 
 }  // namespace
 
-bool Sprite::ReadPngSize(const std::string& file, int& width, int& height, std::string& error) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    error = "no picture file '" + file + "'";
-    return false;
-  }
+bool Sprite::ReadPngSize(ContentStream& in, const std::string& file, int& width, int& height, std::string& error) {
   // Signature (8), then the IHDR chunk: length (4), "IHDR", width, height.
   unsigned char head[24] = {};
-  in.read(reinterpret_cast<char*>(head), sizeof head);
   static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-  if (in.gcount() != static_cast<std::streamsize>(sizeof head) || std::memcmp(head, kSignature, 8) != 0 ||
+  if (in.Read(head, sizeof head) != sizeof head || std::memcmp(head, kSignature, 8) != 0 ||
       std::memcmp(head + 12, "IHDR", 4) != 0) {
     error = "'" + file + "' is not a PNG picture";
     return false;

@@ -1,15 +1,13 @@
 #include "platform/backend/sdl/font_set.h"
 
 #include <SDL_ttf.h>
-#include <fcntl.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
+#include <vector>
 
+#include "platform/backend/sdl/content_rwops.h"
+#include "platform/core/content_reader.h"
 #include "platform/core/log.h"
 
 namespace ds {
@@ -18,8 +16,6 @@ namespace {
 constexpr int kHongKongFace = 4;  // face index in the CJK collections
 // Noto Color Emoji's bitmaps are 109 px to the em in 128 px lines.
 constexpr float kEmojiEmPerLine = 109.0f / 128.0f;
-
-bool Exists(const std::string& path) { return std::ifstream(path).good(); }
 
 }  // namespace
 
@@ -30,37 +26,29 @@ FontSet& FontSet::Get() {
 
 FontSet::~FontSet() { Close(); }
 
-std::string FontSet::FindFile(const std::string& name) {
-  if (const char* dir = std::getenv("DAILYSTEPS_FONT_DIR"); dir && *dir && Exists(std::string(dir) + "/" + name))
-    return std::string(dir) + "/" + name;
+std::unique_ptr<ContentStream> FontSet::OpenFile(const std::string& name, std::string& where) {
+  std::string why;
+  if (auto s = ContentReader::Open("fonts/" + name, why)) {
+    where = ContentReader::Shown("fonts/" + name);
+    return s;
+  }
+  std::vector<std::string> dirs;
+  if (const char* dir = std::getenv("DAILYSTEPS_FONT_DIR"); dir && *dir) dirs.push_back(std::string(dir) + "/");
   for (const char* d : {"/usr/share/fonts/opentype/noto/", "/usr/share/fonts/truetype/noto/",
                         "/usr/share/fonts/noto-cjk/", "/usr/share/fonts/noto/"})
-    if (Exists(std::string(d) + name)) return std::string(d) + name;
-  return {};
-}
-
-const FontSet::Mapped* FontSet::Map(const std::string& file) {
-  if (auto it = mapped_.find(file); it != mapped_.end()) return it->second.data ? &it->second : nullptr;
-  Mapped m;
-  const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
-  struct stat st {};
-  if (fd >= 0 && fstat(fd, &st) == 0 && st.st_size > 0) {
-    void* p = mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
-    if (p != MAP_FAILED) {
-      m.data = p;
-      m.size = static_cast<size_t>(st.st_size);
+    dirs.push_back(d);
+  for (const auto& d : dirs)
+    if (auto s = ContentReader::OpenFile(d + name, why)) {
+      where = d + name;
+      return s;
     }
-  }
-  if (fd >= 0) close(fd);
-  // Kept for the run: every size of the font reads from the same mapping.
-  return mapped_.emplace(file, m).first->second.data ? &mapped_[file] : nullptr;
+  where.clear();
+  return nullptr;
 }
 
-TTF_Font* FontSet::Open(const std::string& file, int pixels, long face) {
-  if (const Mapped* m = Map(file))
-    if (SDL_RWops* rw = SDL_RWFromConstMem(m->data, static_cast<int>(m->size)))
-      return TTF_OpenFontIndexRW(rw, 1, pixels, face);
-  return TTF_OpenFontIndex(file.c_str(), pixels, face);
+TTF_Font* FontSet::Open(const std::string& name, int pixels, long face, std::string& where) {
+  SDL_RWops* rw = ContentRWops(OpenFile(name, where));
+  return rw ? TTF_OpenFontIndexRW(rw, 1, pixels, face) : nullptr;
 }
 
 bool FontSet::Init() {
@@ -79,8 +67,8 @@ TTF_Font* FontSet::Main(int pixels, bool bold) {
   TTF_Font* f = nullptr;
   if (Init()) {
     const std::string name = bold ? "NotoSansCJK-Bold.ttc" : "NotoSansCJK-Regular.ttc";
-    const std::string file = FindFile(name);
-    if (!file.empty()) f = Open(file, pixels, kHongKongFace);
+    std::string file;
+    f = Open(name, pixels, kHongKongFace, file);
     if (!f && !reported_[bold ? 1 : 0]) {
       reported_[bold ? 1 : 0] = true;
       Debug::Log("text: cannot open the font " + (file.empty() ? name + " (install fonts-noto-cjk)" : file) +
@@ -95,8 +83,8 @@ TTF_Font* FontSet::Main(int pixels, bool bold) {
 TTF_Font* FontSet::Emoji() {
   if (!emojiTried_ && Init()) {
     emojiTried_ = true;
-    const std::string file = FindFile("NotoColorEmoji.ttf");
-    if (!file.empty()) emoji_ = Open(file, 109, 0);
+    std::string file;
+    emoji_ = Open("NotoColorEmoji.ttf", 109, 0, file);
     if (!emoji_ && !reported_[2]) {
       reported_[2] = true;
       Debug::Log("text: cannot open NotoColorEmoji.ttf (install fonts-noto-color-emoji); emoji are not drawn");

@@ -7,8 +7,11 @@
 // The emoji font holds bitmaps of one size only (it draws 128 px lines
 // whatever size is asked), so its runs are drawn at that size and scaled.
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
+
+#include "platform/core/content_stream.h"
 
 typedef struct _TTF_Font TTF_Font;
 
@@ -23,9 +26,10 @@ class FontSet {
   // How much to scale emoji drawn by Emoji() to sit in lines of Main(pixels).
   float EmojiScale(int pixels);
 
-  // Where the fonts are looked for: DAILYSTEPS_FONT_DIR first if set, then
-  // the system's Noto folders.
-  static std::string FindFile(const std::string& name);
+  // Opens the font file `name`, read through the content reader: the
+  // content's fonts/NAME first, then DAILYSTEPS_FONT_DIR if set, then the
+  // system's Noto folders. `where` is set to the place it came from.
+  static std::unique_ptr<ContentStream> OpenFile(const std::string& name, std::string& where);
   // Closes every font (tests; the end of the run).
   void Close();
   ~FontSet();
@@ -33,14 +37,8 @@ class FontSet {
  private:
   FontSet() = default;
   bool Init();
-  // The font file mapped into memory: glyphs then load without a read per glyph.
-  struct Mapped {
-    const void* data = nullptr;
-    size_t size = 0;
-  };
-  const Mapped* Map(const std::string& file);
-  TTF_Font* Open(const std::string& file, int pixels, long face);
-  std::map<std::string, Mapped> mapped_;
+  // Each size reads the file through a stream of its own.
+  TTF_Font* Open(const std::string& name, int pixels, long face, std::string& where);
   bool inited_ = false, ttfOk_ = false, emojiTried_ = false;
   std::map<std::pair<int, bool>, TTF_Font*> main_;
   TTF_Font* emoji_ = nullptr;

@@ -5,8 +5,10 @@
 
 #include <set>
 
+#include "platform/backend/sdl/content_rwops.h"
 #include "platform/backend/sdl/surface_ops.h"
 #include "platform/core/asset.h"
+#include "platform/core/content_reader.h"
 #include "platform/core/log.h"
 #include "platform/ui/sprite.h"
 
@@ -47,8 +49,11 @@ const PictureCache::Entry& PictureCache::Get(const std::shared_ptr<Sprite>& spri
 PictureCache::Entry PictureCache::Load(const Sprite& sprite) {
   ++loads_;
   Entry e;
-  const std::string file = Assets::FullPath(sprite.path);
-  SDL_Surface* raw = IMG_Load(file.c_str());
+  const std::string file = ContentReader::Shown(sprite.path);
+  std::string why;
+  SDL_RWops* rw = OpenContentRWops(sprite.path, why);
+  SDL_Surface* raw = rw ? IMG_Load_RW(rw, 1) : nullptr;
+  if (!rw) IMG_SetError("%s", why.c_str());
   SDL_Surface* argb = raw ? surface::ToArgb(raw) : nullptr;
   if (raw) SDL_FreeSurface(raw);
   if (argb) {

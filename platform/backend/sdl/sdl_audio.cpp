@@ -7,8 +7,10 @@
 #include <cmath>
 #include <set>
 
+#include "platform/backend/sdl/content_rwops.h"
 #include "platform/backend/sdl/mixer_library.h"
 #include "platform/core/asset.h"
+#include "platform/core/content_reader.h"
 #include "platform/core/log.h"
 
 namespace ds {
@@ -73,13 +75,16 @@ SdlAudio::~SdlAudio() {
 }
 
 Mix_Chunk* SdlAudio::ChunkFor(const AudioClip& clip) {
-  const std::string file = Assets::FullPath(clip.path);
+  const std::string file = ContentReader::Shown(clip.path);
   auto it = decoded_.find(file);
   if (it == decoded_.end()) {
-    Mix_Chunk* c = M().LoadWAV_RW(SDL_RWFromFile(file.c_str(), "rb"), 1);
+    std::string why;
+    SDL_RWops* rw = OpenContentRWops(clip.path, why);
+    Mix_Chunk* c = rw ? M().LoadWAV_RW(rw, 1) : nullptr;
     if (!c) {
       static std::set<std::string> reported;
-      if (reported.insert(file).second) Debug::Log(clip.path + ": cannot play the sound: " + SDL_GetError());
+      if (reported.insert(file).second)
+        Debug::Log(clip.path + ": cannot play the sound: " + (rw ? std::string(SDL_GetError()) : why));
       return nullptr;
     }
     it = decoded_.emplace(file, Decoded{c, c->alen, 0}).first;

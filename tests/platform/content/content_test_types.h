@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/core/content_reader.h"
 #include "platform/core/engine.h"
 
 namespace ctest {
@@ -110,13 +111,13 @@ inline const auto regProbe = ds::Register<Probe>("TestProbe")
 // Pictures are text files here; a missing one is the loader's error.
 inline const bool regPicture = [] {
   ds::Assets::SetLoader(typeid(Picture), [](const std::string& path, std::string& error) -> std::shared_ptr<ds::Asset> {
-    std::ifstream in(ds::Assets::FullPath(path));
-    if (!in) {
+    std::string text, why;
+    if (!ds::ContentReader::ReadAll(path, text, why)) {
       error = "no picture '" + path + "'";
       return nullptr;
     }
     auto p = std::make_shared<Picture>();
-    std::getline(in, p->text);
+    p->text = text.substr(0, text.find('\n'));
     return p;
   });
   return true;
