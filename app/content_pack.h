@@ -8,7 +8,7 @@ namespace app {
 
 // Every file under `dir`, sorted by name, into `file` (replaced whole, so a
 // failed pack leaves an older archive as it was). Prints one line; returns
-// the exit code (0 packed, 1 a file that cannot be packed, 2 no folder).
+// the exit code (0 packed, 1 not).
 int PackContent(const std::string& dir, const std::string& file, std::ostream& out);
 
 }  // namespace app

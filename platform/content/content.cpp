@@ -9,6 +9,7 @@
 #include "platform/content/record_store.h"
 #include "platform/core/asset.h"
 #include "platform/core/content_reader.h"
+#include "platform/core/log.h"
 #include "platform/core/object.h"
 #include "platform/core/scene_manager.h"
 
@@ -78,6 +79,7 @@ bool Content::Install(const std::string& location) {
   Entries().clear();
   if (std::string why; !UseFolder(location, why)) errors.push_back(why);
   else Entries() = ReadIndex(errors);
+  if (ContentReader::IsArchive()) Debug::Log("content: read from the archive " + ContentReader::Location());
   for (const auto& e : errors) ContentErrors::Report(e);
   std::vector<std::string> names;
   for (const auto& e : Entries()) names.push_back(e.name);

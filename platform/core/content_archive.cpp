@@ -34,8 +34,13 @@ bool ReadArchiveDirectory(ContentStream& archive, std::vector<ArchiveEntry>& out
   const uint64_t total = static_cast<uint64_t>(archive.Size());
   unsigned char head[kHead];
   archive.Seek(0, SEEK_SET);
-  if (archive.Read(head, kHead) != kHead || std::memcmp(head, kMark, sizeof kMark) != 0) {
+  const size_t got = archive.Read(head, kHead);
+  if (got < sizeof kMark || std::memcmp(head, kMark, sizeof kMark) != 0) {
     error = "not a content archive (no archive mark at the start)";
+    return false;
+  }
+  if (got < kHead) {
+    error = "damaged: too short for its head";
     return false;
   }
   const uint64_t count = Le(head + 8, 4), dirBytes = Le(head + 12, 4);

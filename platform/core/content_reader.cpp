@@ -54,7 +54,7 @@ bool ContentReader::Use(const std::string& location, std::string& error) {
   std::vector<ArchiveEntry> entries;
   if (!ReadArchiveDirectory(*file, entries, why)) {
     r.kind = Kind::Unusable;
-    error = r.location + ": " + (got == sizeof mark && std::memcmp(mark, "DSPACK", 6) == 0
+    error = r.location + ": " + (got == sizeof mark && std::memcmp(mark, "DSPACK1\n", 8) == 0
                                      ? "the content archive is " + why
                                      : std::string("neither a content folder nor a content archive"));
     return false;

@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <fstream>
 #include <sstream>
 
 #include "content_test_types.h"
 #include "platform/content/content.h"
 #include "platform/content/content_check.h"
 #include "platform/content/content_loader.h"
+#include "platform/content/content_pack.h"
 #include "support/world_fixture.h"
 
 namespace {
@@ -202,6 +205,29 @@ TEST_F(ContentErrorsTest, CheckContentListsEveryFaultOfABrokenFolderOnce) {
   std::ostringstream out;
   EXPECT_EQ(PrintContentCheck(Broken(), out), 1);
   EXPECT_NE(out.str().find(std::to_string(found.size()) + " content errors\n"), std::string::npos);
+}
+
+// The broken folder packed: the same faults, at the archive's places.
+TEST_F(ContentErrorsTest, CheckContentOfAnArchiveFindsWhatItsFolderFinds) {
+  ds::PackedFolder packed;
+  std::string error;
+  ASSERT_TRUE(ds::PackFolder(Broken(), "", packed, error)) << error;
+  const std::string pack = ::testing::TempDir() + "ds_broken_content.pack";
+  std::ofstream(pack, std::ios::binary) << packed.archive;
+  std::vector<std::string> want;
+  for (const auto& line : CheckContent(Broken())) want.push_back(pack + line.substr(Broken().size()));
+  EXPECT_FALSE(want.empty());
+  EXPECT_EQ(CheckContent(pack), want);
+
+  // A damaged archive is one line naming the fault, and nothing is installed.
+  std::ofstream(pack, std::ios::binary) << packed.archive.substr(0, packed.archive.size() / 2);
+  const std::vector<std::string> damaged = CheckContent(pack);
+  ASSERT_EQ(damaged.size(), 1u);
+  EXPECT_EQ(damaged[0].rfind(pack + ": the content archive is damaged: ", 0), 0u) << damaged[0];
+  EXPECT_FALSE(Content::Install(pack));
+  EXPECT_TRUE(Debug::Contains(damaged[0]));
+  EXPECT_EQ(SceneManager::SceneList(), std::vector<std::string>{});
+  std::remove(pack.c_str());
 }
 
 TEST_F(ContentErrorsTest, CheckContentOfASoundFolderFindsNothing) {
