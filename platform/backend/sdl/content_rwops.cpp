@@ -2,6 +2,7 @@
 
 #include <SDL_error.h>
 
+#include <cstdint>
 #include <cstdio>
 
 #include "platform/core/content_reader.h"
@@ -21,7 +22,7 @@ Sint64 Seek(SDL_RWops* rw, Sint64 offset, int whence) {
 }
 
 size_t Read(SDL_RWops* rw, void* dst, size_t size, size_t count) {
-  if (size == 0) return 0;
+  if (size == 0 || count > SIZE_MAX / size) return 0;
   ContentStream* s = Of(rw);
   const int64_t start = s->Tell();
   const size_t got = s->Read(dst, size * count);

@@ -2,11 +2,13 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <SDL_ttf.h>
 
 #include <filesystem>
 #include <fstream>
 
 #include "platform/audio/audio_backend.h"
+#include "platform/backend/sdl/font_set.h"
 #include "platform/backend/sdl/sdl_audio.h"
 #include "platform/core/content_archive.h"
 #include "platform/core/content_reader.h"
@@ -121,6 +123,27 @@ TEST_F(SdlStreams, TheMixerDecodesTheSameSoundFromEverySource) {
     mixer.StopAll();
     ds::SdlAudio::Uninstall();
   }
+}
+
+// A font in the content comes before the system's: a package brings its own.
+TEST_F(SdlStreams, FontsAreLookedForInTheContentFirst) {
+  const fs::path dir = fs::path(pack + "_dir");
+  fs::create_directories(dir / "fonts");
+  std::string where;
+  ASSERT_TRUE(ds::FontSet::OpenFile("NotoColorEmoji.ttf", where)) << "the system's emoji font is installed";
+  fs::create_symlink(where, dir / "fonts/NotoColorEmoji.ttf");
+  for (bool sdlFiles : {false, true}) {
+    Use({dir.string(), sdlFiles});
+    auto s = ds::FontSet::OpenFile("NotoColorEmoji.ttf", where);
+    ASSERT_TRUE(s);
+    EXPECT_EQ(where, (dir / "fonts/NotoColorEmoji.ttf").string());
+    SDL_RWops* rw = ds::ContentRWops(std::move(s));
+    TTF_Init();
+    TTF_Font* f = TTF_OpenFontIndexRW(rw, 1, 109, 0);
+    EXPECT_TRUE(f) << TTF_GetError();
+    if (f) TTF_CloseFont(f);
+  }
+  fs::remove_all(dir);
 }
 
 }  // namespace
