@@ -138,10 +138,11 @@ TEST_F(SdlStreams, FontsAreLookedForInTheContentFirst) {
     ASSERT_TRUE(s);
     EXPECT_EQ(where, (dir / "fonts/NotoColorEmoji.ttf").string());
     SDL_RWops* rw = ds::ContentRWops(std::move(s));
-    TTF_Init();
+    ASSERT_EQ(TTF_Init(), 0);
     TTF_Font* f = TTF_OpenFontIndexRW(rw, 1, 109, 0);
     EXPECT_TRUE(f) << TTF_GetError();
     if (f) TTF_CloseFont(f);
+    TTF_Quit();
   }
   fs::remove_all(dir);
 }
