@@ -2,10 +2,12 @@
 // components, fields, refs, template instances.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
 #include "platform/content/content.h"
+#include "platform/content/content_pack.h"
 #include "platform/core/engine.h"
 
 namespace {
@@ -87,18 +89,31 @@ void BM_LoadBigScene(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadBigScene)->Unit(benchmark::kMillisecond);
 
-// First load: the template is read too.
+// The same content packed into one archive beside its folder.
+std::string Packed(const std::string& dir) {
+  ds::PackedFolder packed;
+  std::string error;
+  if (!ds::PackFolder(dir, "", packed, error)) std::abort();
+  const std::string file = dir + ".pack";
+  std::ofstream(file, std::ios::binary) << packed.archive;
+  return file;
+}
+
+// First load: the template is read too; from the folder (archive:0) or
+// from its packed archive (archive:1).
 void BM_LoadBigSceneCold(benchmark::State& state) {
   static const std::string dir = MakeContent();
+  static const std::string pack = Packed(dir);
+  const std::string& from = state.range(0) ? pack : dir;
   for (auto _ : state) {
-    ds::Content::Install(dir);
+    ds::Content::Install(from);
     std::vector<std::unique_ptr<ds::Object>> roots;
     std::string error;
     ds::Content::BuildScene("Big", roots, error);
     benchmark::DoNotOptimize(roots.data());
   }
 }
-BENCHMARK(BM_LoadBigSceneCold)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadBigSceneCold)->ArgName("archive")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
