@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -212,7 +213,7 @@ TEST_F(ContentErrorsTest, CheckContentOfAnArchiveFindsWhatItsFolderFinds) {
   ds::PackedFolder packed;
   std::string error;
   ASSERT_TRUE(ds::PackFolder(Broken(), "", packed, error)) << error;
-  const std::string pack = ::testing::TempDir() + "ds_broken_content.pack";
+  const std::string pack = ::testing::TempDir() + "ds_broken_content_" + std::to_string(getpid()) + ".pack";
   std::ofstream(pack, std::ios::binary) << packed.archive;
   std::vector<std::string> want;
   for (const auto& line : CheckContent(Broken())) want.push_back(pack + line.substr(Broken().size()));

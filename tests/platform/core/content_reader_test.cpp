@@ -1,6 +1,7 @@
 #include "platform/core/content_reader.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
@@ -44,7 +45,7 @@ void Put(const fs::path& p, const std::string& bytes) {
 class Sources : public ::testing::Test {
  protected:
   void SetUp() override {
-    root = fs::temp_directory_path() / ("ds_reader_" + std::to_string(reinterpret_cast<uintptr_t>(this)));
+    root = fs::temp_directory_path() / ("ds_reader_" + std::to_string(getpid()));
     fs::remove_all(root);
     std::vector<ds::ArchiveFile> files;
     for (const auto& [name, bytes] : Files()) {

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -36,7 +37,7 @@ class SdlStreams : public SdlTest {
     for (const char* f : kFiles) files.push_back({f, Slurp(kFixture + "/" + f)});
     std::string bytes, error;
     ASSERT_TRUE(ds::BuildArchive(files, bytes, error)) << error;
-    pack = (fs::temp_directory_path() / ("ds_sdl_pack_" + std::to_string(reinterpret_cast<uintptr_t>(this)))).string();
+    pack = (fs::temp_directory_path() / ("ds_sdl_pack_" + std::to_string(getpid()))).string();
     std::ofstream(pack, std::ios::binary) << bytes;
   }
   void TearDown() override {
