@@ -2,7 +2,7 @@
 
 #include "platform/core/registry.h"
 #include "platform/ui/sprite.h"
-#include "platform/ui/utf8.h"
+#include "platform/core/utf8.h"
 #include "shell/record_text.h"
 
 namespace {

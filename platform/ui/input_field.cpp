@@ -6,7 +6,7 @@
 #include "platform/ui/event_system.h"
 #include "platform/ui/live_list.h"
 #include "platform/ui/text.h"
-#include "platform/ui/utf8.h"
+#include "platform/core/utf8.h"
 
 namespace ds {
 namespace {

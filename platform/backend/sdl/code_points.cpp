@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "platform/ui/utf8.h"
+#include "platform/core/utf8.h"
 
 namespace ds::codepoints {
 namespace {

@@ -1,6 +1,7 @@
-#include "platform/ui/utf8.h"
+#include "platform/core/utf8.h"
 
 #include <cstdint>
+#include <cstdio>
 
 namespace ds::utf8 {
 namespace {
@@ -59,6 +60,37 @@ int AppendPrintable(std::string& out, std::string_view in, int limit) {
     i += n;
   }
   return added;
+}
+
+void Append(std::string& out, uint32_t cp) {
+  if (cp < 0x80) {
+    out += static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    out += static_cast<char>(0xC0 | (cp >> 6));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else if (cp < 0x10000) {
+    out += static_cast<char>(0xE0 | (cp >> 12));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (cp >> 18));
+    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+}
+
+std::string Describe(uint32_t cp) {
+  char code[16];
+  std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(cp));
+  std::string out = std::string(code) + " '";
+  if (Printable(cp)) Append(out, cp);
+  return out + "'";
+}
+
+bool DrawsNoGlyph(uint32_t cp) {
+  return cp < 0x20 || (cp >= 0x7F && cp < 0xA0) || (cp >= 0x200B && cp <= 0x200F) || (cp >= 0x2060 && cp <= 0x2064) ||
+         (cp >= 0xFE00 && cp <= 0xFE0F) || cp == 0xFEFF || cp == 0x20E3 || (cp >= 0xE0020 && cp <= 0xE007F);
 }
 
 bool PopBack(std::string& s) {
