@@ -19,7 +19,7 @@ namespace {
 
 const fs::path kRoot = DS_SOURCE_DIR;
 const char* const kGeneratedFolders[] = {"pictures/steps", "pictures/menu", "pictures/ui", "pictures/games", "sounds/narration", "sounds/games", "sounds/speech",
-                                         "sounds/fx"};
+                                         "sounds/fx", "fonts"};
 
 std::string ReadFile(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -63,6 +63,10 @@ class MakeContentTest : public ::testing::Test {
         skipReason_ = std::string(tool) + " is not installed (./dev installs it)";
         return;
       }
+    }
+    if (std::system("/usr/bin/python3 -c 'import fontTools' >/dev/null 2>&1") != 0) {
+      skipReason_ = "python3-fonttools is not installed (./dev installs it)";
+      return;
     }
     std::string pattern = (fs::temp_directory_path() / "make_content_test.XXXXXX").string();
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
