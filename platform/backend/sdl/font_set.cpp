@@ -3,17 +3,15 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <vector>
 
 #include "platform/backend/sdl/content_rwops.h"
+#include "platform/content/font_files.h"
 #include "platform/core/content_reader.h"
 #include "platform/core/log.h"
 
 namespace ds {
 namespace {
 
-constexpr int kHongKongFace = 4;  // face index in the CJK collections
 // Noto Color Emoji's bitmaps are 109 px to the em in 128 px lines.
 constexpr float kEmojiEmPerLine = 109.0f / 128.0f;
 
@@ -27,23 +25,9 @@ FontSet& FontSet::Get() {
 FontSet::~FontSet() { Close(); }
 
 std::unique_ptr<ContentStream> FontSet::OpenFile(const std::string& name, std::string& where) {
+  where = ContentReader::Shown(name);
   std::string why;
-  if (auto s = ContentReader::Open("fonts/" + name, why)) {
-    where = ContentReader::Shown("fonts/" + name);
-    return s;
-  }
-  std::vector<std::string> dirs;
-  if (const char* dir = std::getenv("DAILYSTEPS_FONT_DIR"); dir && *dir) dirs.push_back(std::string(dir) + "/");
-  for (const char* d : {"/usr/share/fonts/opentype/noto/", "/usr/share/fonts/truetype/noto/",
-                        "/usr/share/fonts/noto-cjk/", "/usr/share/fonts/noto/"})
-    dirs.push_back(d);
-  for (const auto& d : dirs)
-    if (auto s = ContentReader::OpenFile(d + name, why)) {
-      where = d + name;
-      return s;
-    }
-  where.clear();
-  return nullptr;
+  return ContentReader::Open(name, why);
 }
 
 TTF_Font* FontSet::Open(const std::string& name, int pixels, long face, std::string& where) {
@@ -66,13 +50,11 @@ TTF_Font* FontSet::Main(int pixels, bool bold) {
   if (auto it = main_.find(key); it != main_.end()) return it->second;
   TTF_Font* f = nullptr;
   if (Init()) {
-    const std::string name = bold ? "NotoSansCJK-Bold.ttc" : "NotoSansCJK-Regular.ttc";
     std::string file;
-    f = Open(name, pixels, kHongKongFace, file);
+    f = Open(bold ? fonts::kBold : fonts::kRegular, pixels, 0, file);
     if (!f && !reported_[bold ? 1 : 0]) {
       reported_[bold ? 1 : 0] = true;
-      Debug::Log("text: cannot open the font " + (file.empty() ? name + " (install fonts-noto-cjk)" : file) +
-                 "; labels in it are not drawn");
+      Debug::Log("text: cannot open the font " + file + " (tools/make-content writes it); labels in it are not drawn");
     }
     if (f) TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
   }
@@ -84,10 +66,10 @@ TTF_Font* FontSet::Emoji() {
   if (!emojiTried_ && Init()) {
     emojiTried_ = true;
     std::string file;
-    emoji_ = Open("NotoColorEmoji.ttf", 109, 0, file);
+    emoji_ = Open(fonts::kEmoji, 109, 0, file);
     if (!emoji_ && !reported_[2]) {
       reported_[2] = true;
-      Debug::Log("text: cannot open NotoColorEmoji.ttf (install fonts-noto-color-emoji); emoji are not drawn");
+      Debug::Log("text: cannot open the font " + file + " (tools/make-content writes it); emoji are not drawn");
     }
   }
   return emoji_;

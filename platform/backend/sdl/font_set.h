@@ -1,8 +1,9 @@
 #pragma once
-// The fonts labels are drawn with: Noto Sans CJK in its Hong Kong face
-// (regular, and bold for headings) and Noto Color Emoji. Opened on first use
-// and kept per pixel size for the run. A missing font file is logged once;
-// labels then draw nothing rather than failing.
+// The fonts labels are drawn with, from the content's fonts/: subsets of
+// Noto Sans CJK in its Hong Kong face (regular, and bold for headings) and
+// of Noto Color Emoji. No system font is used. Opened on first use and kept
+// per pixel size for the run. A missing font file is logged once; labels
+// then draw nothing rather than failing.
 //
 // The emoji font holds bitmaps of one size only (it draws 128 px lines
 // whatever size is asked), so its runs are drawn at that size and scaled.
@@ -26,9 +27,8 @@ class FontSet {
   // How much to scale emoji drawn by Emoji() to sit in lines of Main(pixels).
   float EmojiScale(int pixels);
 
-  // Opens the font file `name`, read through the content reader: the
-  // content's fonts/NAME first, then DAILYSTEPS_FONT_DIR if set, then the
-  // system's Noto folders. `where` is set to the place it came from.
+  // Opens the content's font file `name` (font_files.h) through the content
+  // reader; nothing else is looked for. `where` names it for the log.
   static std::unique_ptr<ContentStream> OpenFile(const std::string& name, std::string& where);
   // Closes every font (tests; the end of the run).
   void Close();

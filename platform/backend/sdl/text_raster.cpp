@@ -5,10 +5,14 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <unordered_set>
 
+#include "platform/backend/sdl/code_points.h"
 #include "platform/backend/sdl/font_set.h"
 #include "platform/backend/sdl/surface_ops.h"
 #include "platform/backend/sdl/text_layout.h"
+#include "platform/core/log.h"
+#include "platform/core/utf8.h"
 
 namespace ds {
 namespace {
@@ -37,6 +41,20 @@ SDL_Surface* RenderEmoji(const std::string& s, float scale) {
   if (argb != big) SDL_FreeSurface(argb);
   SDL_FreeSurface(big);
   return small;
+}
+
+// One log line per character the fonts lack (it shows as a box, or not at
+// all), for the run: content and code are meant to use only what the
+// subset fonts hold.
+void ReportMissingGlyphs(TTF_Font* font, std::string_view s) {
+  static std::unordered_set<uint32_t> reported;
+  for (size_t i = 0; i < s.size();) {
+    uint32_t cp = 0;
+    i += codepoints::Decode(s, i, cp);
+    if (utf8::DrawsNoGlyph(cp) || (font && TTF_GlyphIsProvided32(font, cp))) continue;
+    if (!reported.insert(cp).second) continue;
+    Debug::Log("text: no glyph for " + utf8::Describe(cp) + " in the fonts");
+  }
 }
 
 }  // namespace
@@ -89,6 +107,7 @@ SDL_Surface* TextRaster::Render(std::string_view text, const TextStyle& st, Text
     const float left = (widest - lines[i].width) * st.across;
     const float top = step * static_cast<float>(i);
     for (const TextPiece& p : lines[i].pieces) {
+      ReportMissingGlyphs(p.font == TextFont::Emoji ? emoji : f, p.utf8);
       const int x = static_cast<int>(std::lround(left + p.x));
       if (p.font == TextFont::Emoji) {
         if (SDL_Surface* s = RenderEmoji(p.utf8, es)) {

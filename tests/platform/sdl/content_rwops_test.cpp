@@ -11,6 +11,7 @@
 #include "platform/audio/audio_backend.h"
 #include "platform/backend/sdl/font_set.h"
 #include "platform/backend/sdl/sdl_audio.h"
+#include "platform/content/font_files.h"
 #include "platform/core/content_archive.h"
 #include "platform/core/content_reader.h"
 #include "sdl_fixture.h"
@@ -126,18 +127,22 @@ TEST_F(SdlStreams, TheMixerDecodesTheSameSoundFromEverySource) {
   }
 }
 
-// A font in the content comes before the system's: a package brings its own.
-TEST_F(SdlStreams, FontsAreLookedForInTheContentFirst) {
+// The fonts are the content's own, so a package brings them: no system
+// font folder stands in for a missing one.
+TEST_F(SdlStreams, FontsAreReadFromTheContentOnly) {
   const fs::path dir = fs::path(pack + "_dir");
   fs::create_directories(dir / "fonts");
   std::string where;
-  ASSERT_TRUE(ds::FontSet::OpenFile("NotoColorEmoji.ttf", where)) << "the system's emoji font is installed";
-  fs::create_symlink(where, dir / "fonts/NotoColorEmoji.ttf");
   for (bool sdlFiles : {false, true}) {
     Use({dir.string(), sdlFiles});
-    auto s = ds::FontSet::OpenFile("NotoColorEmoji.ttf", where);
+    EXPECT_FALSE(ds::FontSet::OpenFile(ds::fonts::kEmoji, where));
+  }
+  fs::create_symlink(fs::path(DS_SOURCE_DIR) / "content" / ds::fonts::kEmoji, dir / ds::fonts::kEmoji);
+  for (bool sdlFiles : {false, true}) {
+    Use({dir.string(), sdlFiles});
+    auto s = ds::FontSet::OpenFile(ds::fonts::kEmoji, where);
     ASSERT_TRUE(s);
-    EXPECT_EQ(where, (dir / "fonts/NotoColorEmoji.ttf").string());
+    EXPECT_EQ(where, (dir / ds::fonts::kEmoji).string());
     SDL_RWops* rw = ds::ContentRWops(std::move(s));
     ASSERT_EQ(TTF_Init(), 0);
     TTF_Font* f = TTF_OpenFontIndexRW(rw, 1, 109, 0);

@@ -189,6 +189,21 @@ TEST_F(PainterTest, EmojiAreDrawnInColourInsideBlackText) {
   EXPECT_GT(coloured, 500);
 }
 
+// The fonts are subsets: a character outside them is named once for the
+// run, whichever label or font run shows it, not once per label or frame.
+TEST_F(PainterTest, ACharacterWithoutAGlyphIsLoggedOncePerCharacter) {
+  Label("A", "好龘龘 🦄", {0, 200}, {900, 200});
+  Draw();
+  Label("B", "龘 🦄\u200d", {0, -200}, {900, 200});
+  Draw();
+  Draw();
+  std::vector<std::string> missing;
+  for (const std::string& line : ds::Debug::Lines())
+    if (line.rfind("text: no glyph", 0) == 0) missing.push_back(line);
+  EXPECT_EQ(missing, (std::vector<std::string>{"text: no glyph for U+9F98 '龘' in the fonts",
+                                               "text: no glyph for U+1F984 '🦄' in the fonts"}));
+}
+
 TEST_F(PainterTest, ASteadyFrameRendersNoTextAndLoadsNoPicture) {
   Box("Star", {-300, 0}, {200, 200}, kRed)->sprite = Picture("pictures/star.png");
   ds::Text* t = Label("L", "今日我哋學刷牙 👍", {200, 0}, {500, 200});
