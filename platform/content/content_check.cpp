@@ -4,6 +4,7 @@
 
 #include "platform/content/content.h"
 #include "platform/content/content_errors.h"
+#include "platform/content/glyph_check.h"
 #include "platform/content/record_store.h"
 #include "platform/core/asset.h"
 #include "platform/core/component.h"
@@ -68,6 +69,7 @@ std::vector<std::string> Check(const std::string& dir, Counts& n) {
     if (!RecordStore::BuildAll(file, error)) ContentErrors::Report(Content::Shown(file) + ": " + error);
     ++n.recordFiles;
   }
+  CheckGlyphs();
   return errors.lines();
 }
 

@@ -2,7 +2,8 @@
 // `dailysteps --check-content [--content DIR]`: loads every scene of the
 // index, every template in prefabs/ and every record in records/, and lists
 // every fault with its place, also what the types' registered rules
-// (`Register<T>(...).Validate(fn)`) find in records and scene components. Points the content root at `dir` and starts
+// (`Register<T>(...).Validate(fn)`) find in records and scene components,
+// and every character of a content text without a glyph in the fonts. Points the content root at `dir` and starts
 // from empty caches (it is meant to run on its own, not inside a game).
 #include <iosfwd>
 #include <string>
