@@ -6,7 +6,7 @@ the packages' licence texts beside them.
     make_fonts.py ROOT OUT
 
 The characters kept: ASCII, CJK punctuation, full-width forms, the Big5
-symbols and level-1 characters (what a typed name needs), and every
+symbols and level-1 characters (0xA140-0xC67E) (what a typed name needs), and every
 non-ASCII character of the content texts (ROOT/content and OUT), of the
 string literals in the app's C++ sources and of tools/sources/.
 Same inputs and package versions give byte-identical files.
@@ -44,9 +44,12 @@ def fixed_characters():
     chars |= set(range(0x3000, 0x3040))  # CJK symbols and punctuation
     chars |= set(range(0xFF00, 0xFFF0))  # half-width and full-width forms
     chars.add(0xFFFD)  # what malformed text draws as
-    # Big5: symbols (lead 0xA1-0xA3) and level 1 (lead 0xA4-0xC6).
+    # Big5: symbols (0xA140-0xA3BF) and level 1 (0xA440-0xC67E); the rest
+    # of lead 0xC6 is kana.
     for lead in range(0xA1, 0xC7):
         for trail in list(range(0x40, 0x7F)) + list(range(0xA1, 0xFF)):
+            if lead == 0xC6 and trail > 0x7E:
+                continue
             try:
                 chars |= {ord(c) for c in bytes([lead, trail]).decode("big5")}
             except UnicodeDecodeError:
