@@ -43,7 +43,6 @@ def fixed_characters():
     chars = set(range(0x20, 0x7F))
     chars |= set(range(0x3000, 0x3040))  # CJK symbols and punctuation
     chars |= set(range(0xFF00, 0xFFF0))  # half-width and full-width forms
-    chars.add(0xFFFD)  # what malformed text draws as
     # Big5: symbols (0xA140-0xA3BF) and level 1 (0xA440-0xC67E); the rest
     # of lead 0xC6 is kana.
     for lead in range(0xA1, 0xC7):
