@@ -48,10 +48,11 @@ SDL_Surface* RenderEmoji(const std::string& s, float scale) {
 // subset fonts hold.
 void ReportMissingGlyphs(TTF_Font* font, std::string_view s) {
   static std::unordered_set<uint32_t> reported;
+  if (!font) return;  // a font that did not open was reported as such
   for (size_t i = 0; i < s.size();) {
     uint32_t cp = 0;
     i += codepoints::Decode(s, i, cp);
-    if (utf8::DrawsNoGlyph(cp) || (font && TTF_GlyphIsProvided32(font, cp))) continue;
+    if (utf8::DrawsNoGlyph(cp) || TTF_GlyphIsProvided32(font, cp)) continue;
     if (!reported.insert(cp).second) continue;
     Debug::Log("text: no glyph for " + utf8::Describe(cp) + " in the fonts");
   }
