@@ -1,26 +1,21 @@
 #include "platform/content/glyph_check.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
-#include "platform/content/content.h"
 #include "platform/content/content_errors.h"
 #include "platform/content/font_cmap.h"
 #include "platform/content/font_files.h"
 #include "platform/content/json_file.h"
-#include "platform/core/asset.h"
+#include "platform/core/content_reader.h"
 #include "platform/core/utf8.h"
 
 namespace ds {
 namespace {
-
-namespace fs = std::filesystem;
 
 struct Fonts {
   FontCmap regular, bold, emoji;
@@ -29,12 +24,9 @@ struct Fonts {
 };
 
 bool ReadFont(const char* file, FontCmap& cmap) {
-  std::ifstream in(Content::FullPath(file), std::ios::binary);
-  std::stringstream data;
-  data << in.rdbuf();
-  std::string error = "cannot be read";
-  if (in && cmap.Read(data.str(), error)) return true;
-  ContentErrors::Report(Content::Shown(file) + ": " + error);
+  std::string data, error;
+  if (ContentReader::ReadAll(file, data, error) && cmap.Read(data, error)) return true;
+  ContentErrors::Report(ContentReader::Shown(file) + ": " + error);
   return false;
 }
 
@@ -82,35 +74,25 @@ void Walk(const Fonts& fonts, const nlohmann::json& j, const std::string& file, 
 }  // namespace
 
 void CheckGlyphs() {
-  const fs::path root = Assets::ContentRoot();
-  std::error_code ec;
-  if (!fs::is_directory(root / "fonts", ec)) return;
+  if (ContentReader::List("fonts", "").empty()) return;
   Fonts fonts;
   bool ok = ReadFont(fonts::kRegular, fonts.regular);
   ok = ReadFont(fonts::kBold, fonts.bold) && ok;
   ok = ReadFont(fonts::kEmoji, fonts.emoji) && ok;
   if (!ok) return;
-  std::vector<std::string> files;
-  for (auto it = fs::recursive_directory_iterator(root, ec); !ec && it != fs::recursive_directory_iterator();
-       it.increment(ec)) {
-    const std::string ext = it->path().extension().string();
-    if (it->is_regular_file(ec) && (ext == ".json" || ext == ".txt"))
-      files.push_back(fs::relative(it->path(), root, ec).generic_string());
+  for (const std::string& file : ContentReader::List("", ".json")) {
+    // A file that is no JSON is reported by the loaders that read it.
+    nlohmann::json j;
+    std::string error;
+    if (ReadJsonFile(file, j, error) == JsonFileStatus::Ok) Walk(fonts, j, ContentReader::Shown(file), "", "");
   }
-  std::sort(files.begin(), files.end());
-  for (const std::string& file : files) {
-    if (fs::path(file).extension() == ".json") {
-      // A file that is no JSON is reported by the loaders that read it.
-      nlohmann::json j;
-      std::string error;
-      if (ReadJsonFile(Content::FullPath(file), j, error) == JsonFileStatus::Ok)
-        Walk(fonts, j, Content::Shown(file), "", "");
-    } else if (file.rfind("texts/", 0) == 0) {
-      std::ifstream in(Content::FullPath(file), std::ios::binary);
-      std::string line;
-      for (int n = 1; std::getline(in, line); ++n)
-        CheckText(fonts, Content::Shown(file) + ": line " + std::to_string(n), line);
-    }
+  for (const std::string& file : ContentReader::List("texts", ".txt")) {
+    std::string data, error;
+    if (!ContentReader::ReadAll(file, data, error)) continue;  // listed, so readable but for a race
+    std::istringstream in(data);
+    std::string line;
+    for (int n = 1; std::getline(in, line); ++n)
+      CheckText(fonts, ContentReader::Shown(file) + ": line " + std::to_string(n), line);
   }
 }
 

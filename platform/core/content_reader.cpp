@@ -127,7 +127,7 @@ bool ContentReader::ReadAll(const std::string& path, std::string& out, std::stri
 std::vector<std::string> ContentReader::List(const std::string& folder, const std::string& suffix) {
   std::vector<std::string> out;
   const ReaderState& r = R();
-  const std::string prefix = folder + "/";
+  const std::string prefix = folder.empty() ? std::string() : folder + "/";  // "": the whole content
   auto fits = [&](const std::string& name) {
     return name.size() > suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0;
   };

@@ -39,8 +39,8 @@ class ContentReader {
 
   static std::unique_ptr<ContentStream> Open(const std::string& path, std::string& error);
   static bool ReadAll(const std::string& path, std::string& out, std::string& error);
-  // Content paths of the files under `folder` whose names end in `suffix`,
-  // sorted. For checking content; the app itself never lists a folder, so a
+  // Content paths of the files under `folder` ("" for all) whose names end
+  // in `suffix`, sorted. For checking content; the app itself never lists a folder, so a
   // source that cannot list (a package's assets) is not needed for it.
   static std::vector<std::string> List(const std::string& folder, const std::string& suffix);
 };

@@ -202,7 +202,7 @@ TEST_F(GlyphCheck, AnUnreadableFontIsNamedAndNoTextChecked) {
   Write("fonts/emoji.ttf", "");
   fs::remove(dir_ / "fonts/text-bold.otf");
   Write("texts/T.txt", "好\n");
-  EXPECT_EQ(Check(), (std::vector<std::string>{"fonts/text-bold.otf: cannot be read",
+  EXPECT_EQ(Check(), (std::vector<std::string>{"fonts/text-bold.otf: no such file",
                                                "fonts/emoji.ttf: not a font file"}));
 }
 
