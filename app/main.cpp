@@ -7,6 +7,10 @@
 #include "app/content_pack.h"
 #include "app/options.h"
 #include "platform/content/content_check.h"
+#ifdef DS_APP_LIBRARY
+// The app as a library: SDL's activity calls SDL_main, which this turns main into.
+#include <SDL_main.h>
+#endif
 
 int main(int argc, char** argv) {
   std::string error;

@@ -1,0 +1,39 @@
+# The app as libmain.so, the library SDL's Android activity loads before
+# calling SDL_main with the activity's arguments. The window front end is
+# linked in (desktop_linked.cpp) and the default content folder is "content",
+# which on Android is the one in the app's assets.
+if(NOT TARGET ds_sdl)
+  message(FATAL_ERROR "DS_APP_LIBRARY needs SDL2, SDL2_ttf, SDL2_image and SDL2_mixer (found with pkg-config)")
+endif()
+set(here ${CMAKE_CURRENT_LIST_DIR})
+add_library(main SHARED ${app_sources} ${here}/desktop.cpp ${here}/desktop_script.cpp ${here}/desktop_linked.cpp)
+target_include_directories(main PRIVATE ${CMAKE_SOURCE_DIR})
+# SDL_MAIN_NEEDED: SDL_main.h renames main to SDL_main, as it does on Android itself.
+target_compile_definitions(main PRIVATE DS_VERSION="${PROJECT_VERSION}" DS_DEFAULT_CONTENT="content"
+                           DS_HAVE_SDL=1 DS_APP_LIBRARY=1 SDL_MAIN_NEEDED)
+ds_link_modules(main ${ds_modules} ${ds_layers})
+target_link_libraries(main PRIVATE PkgConfig::SDL2ALL ${CMAKE_DL_LIBS})
+# Only SDL_main is exported; every library it needs is named at link time.
+target_link_options(main PRIVATE -Wl,--version-script=${here}/app_library.map -Wl,-z,defs)
+set_target_properties(main PROPERTIES LINK_DEPENDS ${here}/app_library.map)
+
+if(ANDROID)
+  return()
+endif()
+# On the desktop: the library's exports and the libraries it needs, then a
+# headless run through SDL_main, loaded as the activity loads it. The run's
+# working folder holds content/ as the assets do.
+add_executable(load-app-library ${here}/load_app_library.cpp)
+target_link_libraries(load-app-library PRIVATE ${CMAKE_DL_LIBS})
+find_program(DS_READELF NAMES ${CMAKE_READELF} readelf REQUIRED)
+add_test(NAME app_library_links
+         COMMAND ${CMAKE_COMMAND} -DREADELF=${DS_READELF} -DLIBRARY=$<TARGET_FILE:main>
+                 -P ${here}/check_app_library.cmake)
+set(run ${CMAKE_BINARY_DIR}/app-library-run)
+file(MAKE_DIRECTORY ${run})
+file(CREATE_LINK ${CMAKE_SOURCE_DIR}/content ${run}/content SYMBOLIC)
+add_test(NAME app_library_playscript
+         COMMAND load-app-library $<TARGET_FILE:main> --headless --data-dir ${run}/data
+                 --script ${CMAKE_SOURCE_DIR}/tests/playscripts/app_library.play)
+set_tests_properties(app_library_playscript PROPERTIES WORKING_DIRECTORY ${run} TIMEOUT 300
+                     PASS_REGULAR_EXPRESSION "playscript passed")
