@@ -1,6 +1,6 @@
 #include "shell/access_settings.h"
 
-#include <charconv>
+#include <cstdlib>
 
 #include "platform/audio/audio_mix.h"
 #include "platform/store/settings.h"
@@ -9,10 +9,13 @@
 namespace shell {
 namespace {
 
+// Only offered values come here ("1.5", "0.6", ...). std::strtof: the NDK's
+// libc++ has no floating-point std::from_chars; the app sets no locale, so
+// the decimal point is always '.'.
 float ToFloat(const std::string& s, float fallback) {
-  float v = fallback;
-  const auto r = std::from_chars(s.data(), s.data() + s.size(), v);
-  return r.ec == std::errc() ? v : fallback;
+  char* end = nullptr;
+  const float v = std::strtof(s.c_str(), &end);
+  return end != s.c_str() && *end == '\0' ? v : fallback;
 }
 
 const AccessSetting& ByKey(const char* key) {

@@ -1,9 +1,13 @@
 // The teacher's settings: the way in, the server address and its effect on
 // the next login and upload, the outbox counts, the game variants.
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
+#include "platform/audio/audio_mix.h"
 #include "platform/backend/headless/runner.h"
+#include "platform/ui/access_options.h"
+#include "shell/access_settings.h"
 #include "shell/game_variants.h"
 #include "shell/teacher_question.h"
 #include "shell/teacher_settings_controller.h"
@@ -173,6 +177,25 @@ TEST_F(TeacherSettings, AChosenVariantIsWhatTheMiniGameButtonOpens) {
   OpenSettings();
   ClickText("步驟排序練習");
   EXPECT_TRUE(ds::Debug::Contains("Going to scene SortingGame"));
+}
+
+// Every number a teacher can choose reaches the engine as that number.
+TEST_F(TeacherSettings, EveryNumberChoiceReachesTheEngine) {
+  const std::vector<std::pair<std::string, float* (*)()>> numbers = {
+      {"access.scanSeconds", [] { return &ds::AccessOptions::Get().scanSeconds; }},
+      {"access.voiceVolume", [] { return &ds::AudioMix::voice; }},
+      {"access.effectsVolume", [] { return &ds::AudioMix::effects; }},
+  };
+  for (const auto& [key, engine] : numbers) {
+    const auto& all = shell::AccessSettings::All();
+    const auto s = std::find_if(all.begin(), all.end(), [&](const auto& a) { return a.key == key; });
+    ASSERT_NE(s, all.end()) << key;
+    for (const auto& c : s->choices) {
+      shell::AccessSettings::Set(*s, c.value);
+      EXPECT_FLOAT_EQ(*engine(), std::stof(c.value)) << key << " = " << c.value;
+    }
+    shell::AccessSettings::Set(*s, s->choices.front().value);
+  }
 }
 
 }  // namespace
