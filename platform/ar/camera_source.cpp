@@ -101,7 +101,7 @@ std::unique_ptr<CameraSource> CameraSource::Open(const std::string& source, std:
   // The library's own warnings would only repeat what `error` says.
   cv::utils::logging::setLogLevel(cv::utils::logging::LOG_LEVEL_SILENT);
   if (AllDigits(source)) {
-#ifdef __linux__
+#if defined(__linux__) && !defined(__ANDROID__)  // an app sees no /dev/video there
     std::error_code missing;
     if (!fs::exists("/dev/video" + source, missing)) {
       error = "no camera " + source;

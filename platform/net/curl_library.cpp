@@ -3,11 +3,20 @@
 #include "platform/core/shared_library.h"
 
 namespace ds {
+namespace {
+
+#ifdef __ANDROID__
+constexpr const char* kFile = "libcurl.so";  // packaged with the app, unversioned
+#else
+constexpr const char* kFile = "libcurl.so.4";
+#endif
+
+}  // namespace
 
 const CurlLibrary* CurlLibrary::Get(const char** why) {
   static const char* error = nullptr;
   static const CurlLibrary* loaded = []() -> const CurlLibrary* {
-    void* lib = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
+    void* lib = dlopen(kFile, RTLD_NOW | RTLD_LOCAL);
     if (!lib) {
       error = "the HTTP library is not installed (libcurl4)";
       return nullptr;

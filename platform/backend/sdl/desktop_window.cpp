@@ -20,6 +20,7 @@ namespace ds {
 bool DesktopWindow::DisplayAvailable(std::string& why) {
   const char* asked = std::getenv("SDL_VIDEODRIVER");
   const bool named = asked && *asked;
+#ifndef __ANDROID__  // there the activity's surface is the display
   if (!named && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
     why = "neither DISPLAY nor WAYLAND_DISPLAY is set";
     return false;
@@ -27,6 +28,7 @@ bool DesktopWindow::DisplayAvailable(std::string& why) {
   // Probe only the display that is named (a Wayland probe without one
   // prints its own complaint).
   if (!named) SDL_SetHint(SDL_HINT_VIDEODRIVER, std::getenv("WAYLAND_DISPLAY") ? "wayland,x11" : "x11");
+#endif
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     why = SDL_GetError();
     return false;

@@ -3,11 +3,20 @@
 #include "platform/core/shared_library.h"
 
 namespace ds {
+namespace {
+
+#ifdef __ANDROID__
+constexpr const char* kFile = "libSDL2_mixer.so";  // packaged with the app, unversioned
+#else
+constexpr const char* kFile = "libSDL2_mixer-2.0.so.0";
+#endif
+
+}  // namespace
 
 const MixerLibrary* MixerLibrary::Get(const char** why) {
   static const char* error = nullptr;
   static const MixerLibrary* loaded = [] () -> const MixerLibrary* {
-    void* lib = dlopen("libSDL2_mixer-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
+    void* lib = dlopen(kFile, RTLD_NOW | RTLD_LOCAL);
     if (!lib) {
       error = "SDL_mixer is not installed (libsdl2-mixer-2.0-0)";
       return nullptr;
