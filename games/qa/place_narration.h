@@ -7,7 +7,7 @@
 #include "platform/core/engine.h"
 
 namespace ds {
-class AudioClip;
+struct AudioClip;
 class AudioSource;
 }  // namespace ds
 class SceneryDisplay;

@@ -13,7 +13,7 @@
 
 namespace ds {
 class Animator;
-class AudioClip;
+struct AudioClip;
 class AudioSource;
 class Image;
 }  // namespace ds

@@ -11,7 +11,7 @@
 #include "shell/game_record.h"
 
 namespace ds {
-class AudioClip;
+struct AudioClip;
 class AudioSource;
 class Text;
 }  // namespace ds
