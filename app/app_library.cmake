@@ -13,7 +13,8 @@ target_compile_definitions(main PRIVATE DS_VERSION="${PROJECT_VERSION}" DS_DEFAU
                            DS_HAVE_SDL=1 DS_APP_LIBRARY=1 SDL_MAIN_NEEDED)
 ds_link_modules(main ${ds_modules} ${ds_layers})
 target_link_libraries(main PRIVATE PkgConfig::SDL2ALL ${CMAKE_DL_LIBS})
-# Only SDL_main is exported; every library it needs is named at link time.
+# Only SDL_main and native methods are exported (app_library.map); every
+# library it needs is named at link time.
 target_link_options(main PRIVATE -Wl,--version-script=${here}/app_library.map -Wl,-z,defs)
 set_target_properties(main PROPERTIES LINK_DEPENDS ${here}/app_library.map)
 

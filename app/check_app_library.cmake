@@ -1,5 +1,6 @@
+cmake_minimum_required(VERSION 3.24)
 # cmake -DREADELF=... -DLIBRARY=libmain.so -P check_app_library.cmake
-# The app library exports SDL_main and nothing else, and needs none of the
+# The app library exports SDL_main (and native methods), and needs none of the
 # school server's libraries (nor a test or benchmark library).
 execute_process(COMMAND ${READELF} --wide --dyn-syms ${LIBRARY} OUTPUT_VARIABLE syms RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
@@ -13,8 +14,10 @@ foreach(line IN LISTS lines)
     list(APPEND exported ${CMAKE_MATCH_2})
   endif()
 endforeach()
-if(NOT exported STREQUAL "SDL_main")
-  message(FATAL_ERROR "${LIBRARY} should export SDL_main only; it exports: ${exported}")
+set(others ${exported})
+list(FILTER others EXCLUDE REGEX "^(SDL_main|Java_.*)$")
+if(NOT "SDL_main" IN_LIST exported OR others)
+  message(FATAL_ERROR "${LIBRARY} should export SDL_main and native methods (Java_*) only; it exports: ${exported}")
 endif()
 
 execute_process(COMMAND ${READELF} --wide --dynamic ${LIBRARY} OUTPUT_VARIABLE dyn)
