@@ -21,9 +21,10 @@ set_target_properties(main PROPERTIES LINK_DEPENDS ${here}/app_library.map)
 if(ANDROID)
   return()
 endif()
-# On the desktop: the library's exports and the libraries it needs, then a
-# headless run through SDL_main, loaded as the activity loads it. The run's
-# working folder holds content/ as the assets do.
+# On the desktop: the library's exports and the libraries it needs, then
+# runs through SDL_main, loaded as the activity loads it, headless and in a
+# window. The runs' working folder holds content/ as the assets do; the
+# window run reads it through SDL's file opener, as a tablet does.
 add_executable(load-app-library ${here}/load_app_library.cpp)
 target_link_libraries(load-app-library PRIVATE ${CMAKE_DL_LIBS})
 find_program(DS_READELF NAMES ${CMAKE_READELF} readelf REQUIRED)
@@ -38,3 +39,12 @@ add_test(NAME app_library_playscript
                  --script ${CMAKE_SOURCE_DIR}/tests/playscripts/app_library.play)
 set_tests_properties(app_library_playscript PROPERTIES WORKING_DIRECTORY ${run} TIMEOUT 300
                      PASS_REGULAR_EXPRESSION "playscript passed")
+find_program(XVFB_RUN xvfb-run)
+if(XVFB_RUN)
+  add_test(NAME app_library_window_xvfb
+           COMMAND ${XVFB_RUN} -a ${CMAKE_COMMAND} -E env
+                   DAILYSTEPS_WINDOW_SCRIPT=${CMAKE_SOURCE_DIR}/tests/playscripts/app_library.play
+                   $<TARGET_FILE:load-app-library> $<TARGET_FILE:main> --data-dir ${run}/window-data)
+  set_tests_properties(app_library_window_xvfb PROPERTIES WORKING_DIRECTORY ${run} TIMEOUT 300
+                       PASS_REGULAR_EXPRESSION "window playscript passed")
+endif()
