@@ -32,19 +32,21 @@ add_test(NAME app_library_links
          COMMAND ${CMAKE_COMMAND} -DREADELF=${DS_READELF} -DLIBRARY=$<TARGET_FILE:main>
                  -P ${here}/check_app_library.cmake)
 set(run ${CMAKE_BINARY_DIR}/app-library-run)
-file(MAKE_DIRECTORY ${run})
-file(CREATE_LINK ${CMAKE_SOURCE_DIR}/content ${run}/content SYMBOLIC)
+foreach(dir ${run}/headless ${run}/window)
+  file(MAKE_DIRECTORY ${dir})
+  file(CREATE_LINK ${CMAKE_SOURCE_DIR}/content ${dir}/content SYMBOLIC)
+endforeach()
 add_test(NAME app_library_playscript
-         COMMAND load-app-library $<TARGET_FILE:main> --headless --data-dir ${run}/data
+         COMMAND load-app-library $<TARGET_FILE:main> --headless --data-dir ${run}/headless/data
                  --script ${CMAKE_SOURCE_DIR}/tests/playscripts/app_library.play)
-set_tests_properties(app_library_playscript PROPERTIES WORKING_DIRECTORY ${run} TIMEOUT 300
+set_tests_properties(app_library_playscript PROPERTIES WORKING_DIRECTORY ${run}/headless TIMEOUT 300
                      PASS_REGULAR_EXPRESSION "playscript passed")
 find_program(XVFB_RUN xvfb-run)
 if(XVFB_RUN)
   add_test(NAME app_library_window_xvfb
            COMMAND ${XVFB_RUN} -a ${CMAKE_COMMAND} -E env
                    DAILYSTEPS_WINDOW_SCRIPT=${CMAKE_SOURCE_DIR}/tests/playscripts/app_library.play
-                   $<TARGET_FILE:load-app-library> $<TARGET_FILE:main> --data-dir ${run}/window-data)
-  set_tests_properties(app_library_window_xvfb PROPERTIES WORKING_DIRECTORY ${run} TIMEOUT 300
+                   $<TARGET_FILE:load-app-library> $<TARGET_FILE:main> --data-dir ${run}/window/data)
+  set_tests_properties(app_library_window_xvfb PROPERTIES WORKING_DIRECTORY ${run}/window TIMEOUT 300
                        PASS_REGULAR_EXPRESSION "window playscript passed")
 endif()
