@@ -8,9 +8,12 @@ endif()
 set(here ${CMAKE_CURRENT_LIST_DIR})
 add_library(main SHARED ${app_sources} ${here}/desktop.cpp ${here}/desktop_script.cpp ${here}/desktop_linked.cpp)
 target_include_directories(main PRIVATE ${CMAKE_SOURCE_DIR})
-# SDL_MAIN_NEEDED: SDL_main.h renames main to SDL_main, as it does on Android itself.
 target_compile_definitions(main PRIVATE DS_VERSION="${PROJECT_VERSION}" DS_DEFAULT_CONTENT="content"
-                           DS_HAVE_SDL=1 DS_APP_LIBRARY=1 SDL_MAIN_NEEDED)
+                           DS_HAVE_SDL=1 DS_APP_LIBRARY=1)
+if(NOT ANDROID)
+  # SDL_main.h renames main to SDL_main on Android by itself; elsewhere it is asked to.
+  target_compile_definitions(main PRIVATE SDL_MAIN_NEEDED)
+endif()
 ds_link_modules(main ${ds_modules} ${ds_layers})
 target_link_libraries(main PRIVATE PkgConfig::SDL2ALL ${CMAKE_DL_LIBS})
 # Only SDL_main and native methods are exported (app_library.map); every
