@@ -1,13 +1,14 @@
 #include "shell/access_voice.h"
 
 #include <nlohmann/json.hpp>
-#include <set>
 #include <sstream>
 
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/content_reader.h"
 #include "platform/ui/access_options.h"
+#include "shell/login_controller.h"
+#include "shell/speech_plan.h"
 
 namespace {
 
@@ -31,21 +32,13 @@ const std::map<std::string, std::string>& Index() {
   return index;
 }
 
-std::string Find(const std::string& text) {
-  const auto& index = Index();
-  if (auto it = index.find(text); it != index.end()) return "sounds/speech/" + it->second;
-  return "";
-}
-
-std::string NumbersAsStars(const std::string& text) {
-  std::string out;
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] >= '0' && text[i] <= '9') {
-      if (out.empty() || out.back() != '*') out += '*';
-    } else {
-      out += text[i];
-    }
-  }
+// Typed texts: a name is no word the voice knows (unless it is one: 訪客).
+std::vector<std::string> QuietTexts() {
+  const LoginController* login = LoginController::instate.Get();
+  std::vector<std::string> out;
+  if (!login) return out;
+  for (const std::string* t : {&login->name, &login->username})
+    if (!t->empty() && !Index().count(*t)) out.push_back(*t);
   return out;
 }
 
@@ -63,25 +56,19 @@ void AccessVoice::Install(ds::Object* on) {
   };
 }
 
-std::string AccessVoice::ClipFor(const std::string& text) {
-  std::string clip = Find(text);
-  if (clip.empty()) clip = Find(NumbersAsStars(text));
-  return clip;
+std::vector<std::string> AccessVoice::ClipsFor(const std::string& text, std::vector<std::string>* missing) {
+  const auto plan = shell::SpeechPlan::Make(text, Index(), QuietTexts());
+  if (missing) *missing = plan.missing;
+  std::vector<std::string> clips;
+  for (const std::string& c : plan.clips) clips.push_back("sounds/speech/" + Index().at(c));
+  return clips;
 }
 
 void AccessVoice::Say(const std::string& text) {
   queue_.clear();  // a new text cuts the last one short
-  if (std::string clip = ClipFor(text); !clip.empty()) {
-    queue_.push_back(clip);
-  } else {
-    std::istringstream lines(text);
-    std::set<std::string> said;
-    for (std::string line; std::getline(lines, line);) {
-      if (line.empty() || !said.insert(line).second) continue;
-      if (std::string c = ClipFor(line); !c.empty()) queue_.push_back(c);
-      else ds::Debug::Log("AccessVoice: no clip for '" + line + "'");
-    }
-  }
+  std::vector<std::string> missing;
+  for (std::string& c : ClipsFor(text, &missing)) queue_.push_back(std::move(c));
+  for (const std::string& m : missing) ds::Debug::Log("AccessVoice: no clip for '" + m + "'");
   ds::Debug::Log("AccessVoice: " + text);
   if (source_) source_->Stop();
   Next();

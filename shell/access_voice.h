@@ -1,13 +1,15 @@
 #pragma once
 // Says texts aloud for the engine's access parts (hold to speak, scanning):
-// the clip of each text comes from sounds/speech/index.json (made by
-// tools/make-content, text -> file). A text not in the index is tried line
-// by line, then with its numbers as "*" (the index holds "你得到*粒星！");
-// what is still missing is logged once. Lives on the kept-alive SceneHelper.
+// the clips come from sounds/speech/index.json (made by tools/make-content,
+// text -> file), a text built at run time said clip by clip (SpeechPlan).
+// The logged-in child's name and login are typed, never spoken, and left out
+// quietly; any other part without a clip is logged. Lives on the kept-alive
+// SceneHelper.
 #include <deque>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/core/engine.h"
 
@@ -21,8 +23,8 @@ class AccessVoice : public ds::Component {
   static void Install(ds::Object* on);  // adds the voice and its source, once
   void Say(const std::string& text);
   void Update() override;
-  // The index file's clip for a text, or "" (tests, tools).
-  static std::string ClipFor(const std::string& text);
+  // The clips (content paths) a text is said with, and what has none.
+  static std::vector<std::string> ClipsFor(const std::string& text, std::vector<std::string>* missing = nullptr);
 
  private:
   void Next();

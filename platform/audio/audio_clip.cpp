@@ -24,8 +24,10 @@ bool ReadAt(ContentStream& in, uint64_t pos, unsigned char* out, size_t n) {
   return in.Seek(static_cast<int64_t>(pos), SEEK_SET) >= 0 && in.Read(out, n) == n;
 }
 
+constexpr uint16_t kImaAdpcm = 0x11;
+
 bool Wav(ContentStream& in, uint64_t size, AudioClip& out, std::string& error) {
-  uint16_t format = 0, blockAlign = 0;
+  uint16_t format = 0, blockAlign = 0, samplesPerBlock = 0;
   uint32_t rate = 0, factFrames = 0;
   bool haveFmt = false, haveFact = false;
   uint64_t dataBytes = 0;
@@ -41,6 +43,7 @@ bool Wav(ContentStream& in, uint64_t size, AudioClip& out, std::string& error) {
       rate = U32(h + 4);
       blockAlign = U16(h + 12);
       haveFmt = true;
+      if (chunk >= 20 && ReadAt(in, body + 18, h, 2)) samplesPerBlock = U16(h);  // after cbSize
     } else if (!std::memcmp(h, "fact", 4) && chunk >= 4 && ReadAt(in, body, h, 4)) {
       factFrames = U32(h);
       haveFact = true;
@@ -57,7 +60,14 @@ bool Wav(ContentStream& in, uint64_t size, AudioClip& out, std::string& error) {
   }
   const bool pcm = format == 1 || format == 3 || format == 0xFFFE;
   out.frequency = static_cast<int>(rate);
-  out.samples = !pcm && haveFact ? factFrames : static_cast<int64_t>(dataBytes / blockAlign);
+  const int64_t blocks = static_cast<int64_t>(dataBytes / blockAlign);
+  if (!pcm && haveFact) {
+    out.samples = factFrames;
+  } else if (format == kImaAdpcm && samplesPerBlock > 0) {
+    out.samples = blocks * samplesPerBlock;  // no fact chunk: whole blocks, the last one padded
+  } else {
+    out.samples = blocks;
+  }
   out.length = static_cast<float>(static_cast<double>(out.samples) / rate);
   return true;
 }

@@ -14,6 +14,9 @@ namespace tools {
 namespace {
 
 const std::vector<std::string> kOutputFormat = {"-r", "22050", "-c", "1", "-b", "16"};
+// Spoken clips are most of the content's bytes; 4-bit IMA ADPCM keeps a
+// voice clear at a quarter of the size, and the same input gives the same bytes.
+const std::vector<std::string> kSpokenFormat = {"-r", "22050", "-c", "1", "-e", "ima-adpcm"};
 
 std::vector<std::string> Joined(std::initializer_list<std::vector<std::string>> pieces) {
   std::vector<std::string> out;
@@ -44,7 +47,7 @@ void SoundMaker::AddNarration(const std::string& text, const NarrationVoice& voi
                           std::to_string(voice.pitch), "-b", "1", "-w", raw, text});
   // Trim both ends (silence is only cut from the start, hence the reverses),
   // level to -3 dB, then a short pad so the start is not clipped by a mixer.
-  job.commands.push_back(Joined({{"sox", "-R", raw}, kOutputFormat,
+  job.commands.push_back(Joined({{"sox", "-R", raw}, kSpokenFormat,
                                  {outPath, "silence", "1", "0.02", "0.5%", "reverse", "silence", "1", "0.02", "0.5%",
                                   "reverse", "norm", "-3", "pad", "0.04", "0.08"}}));
   jobs_.push_back(std::move(job));

@@ -8,8 +8,9 @@
 namespace tools {
 
 // Queues the sounds to make and makes them with espeak-ng and sox, several
-// at once. Every output is mono 16-bit WAV at 22050 Hz; sox runs in its
-// repeatable mode so dither and synth noise are the same on every run.
+// at once. Every output is mono WAV at 22050 Hz: speech 4-bit IMA ADPCM,
+// effects 16-bit PCM; sox runs in its repeatable mode so dither and synth
+// noise are the same on every run.
 class SoundMaker {
  public:
   explicit SoundMaker(std::string workDir) : workDir_(std::move(workDir)) {}

@@ -40,12 +40,61 @@ bool HasChinese(const std::string& s) {
   return false;
 }
 
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// What the code fills in: "{0}", "*", "?", "#" (a full-width "？" is text).
+size_t PlaceholderAt(const std::string& s, size_t i) {
+  if (s[i] == '*' || s[i] == '?' || s[i] == '#') return 1;
+  if (s[i] == '{') {
+    const size_t close = s.find('}', i);
+    if (close != std::string::npos && close > i + 1 &&
+        std::all_of(s.begin() + static_cast<long>(i) + 1, s.begin() + static_cast<long>(close), IsDigit))
+      return close + 1 - i;
+  }
+  return 0;
+}
+
+void AddOne(const std::string& text, std::map<std::string, std::string>& out) {
+  size_t from = text.find_first_not_of(' ');
+  size_t to = text.find_last_not_of(' ');
+  if (from == std::string::npos) return;
+  const std::string t = text.substr(from, to + 1 - from);
+  if (HasChinese(t)) out.emplace(t, SpeechFileFor(t));
+}
+
+// A text that is filled in at run time or holds a number is said part by
+// part: its fixed parts between the holes, numbers and line ends get clips
+// of their own. A text with no hole is also said whole.
+void AddText(const std::string& text, std::map<std::string, std::string>& out) {
+  bool holes = false;
+  bool parts = false;
+  std::string fixed;
+  std::vector<std::string> pieces;
+  for (size_t i = 0; i < text.size();) {
+    const size_t hole = PlaceholderAt(text, i);
+    const bool number = IsDigit(text[i]) || (text[i] == '.' && i > 0 && IsDigit(text[i - 1]) && i + 1 < text.size() &&
+                                             IsDigit(text[i + 1]));
+    if (hole || number || text[i] == '\n') {
+      holes = holes || hole;
+      parts = parts || hole || number;
+      pieces.push_back(fixed);
+      fixed.clear();
+      i += hole ? hole : 1;
+    } else {
+      fixed += text[i++];
+    }
+  }
+  pieces.push_back(fixed);
+  if (!holes) AddOne(text, out);
+  if (parts)
+    for (const std::string& p : pieces) AddOne(p, out);
+}
+
 void Add(const std::string& text, std::map<std::string, std::string>& out) {
   size_t from = 0;
   for (;;) {
     const size_t to = text.find(',', from);
-    const std::string part = text.substr(from, to == std::string::npos ? std::string::npos : to - from);
-    if (HasChinese(part)) out.emplace(part, SpeechFileFor(part));
+    AddText(text.substr(from, to == std::string::npos ? std::string::npos : to - from), out);
     if (to == std::string::npos) return;
     from = to + 1;
   }
@@ -88,11 +137,18 @@ std::map<std::string, std::string> CollectSpeechTexts(const fs::path& contentDir
     const std::string name = listed.filename().string();
     if (!j.is_object() || !j.contains("texts") || !j["texts"].is_array())
       throw std::runtime_error(name + ": texts: expected an array of texts");
-    for (size_t i = 0; i < j["texts"].size(); ++i) {
-      const json& t = j["texts"][i];
-      if (!t.is_string() || t.get<std::string>().empty())
-        throw std::runtime_error(name + ": texts[" + std::to_string(i) + "]: expected a text");
-      out.emplace(t.get<std::string>(), SpeechFileFor(t.get<std::string>()));
+    for (const auto& [key, list] : j.items()) {
+      if (key[0] == '_') continue;
+      if (key != "texts" && key != "words") throw std::runtime_error(name + ": " + key + ": unknown key");
+      if (!list.is_array()) throw std::runtime_error(name + ": " + key + ": expected an array of texts");
+      for (size_t i = 0; i < list.size(); ++i) {
+        const json& t = list[i];
+        if (!t.is_string() || t.get<std::string>().empty())
+          throw std::runtime_error(name + ": " + key + "[" + std::to_string(i) + "]: expected a text");
+        // Words are clips as they stand (a number's parts), never cut.
+        if (key == "words") out.emplace(t.get<std::string>(), SpeechFileFor(t.get<std::string>()));
+        else Add(t.get<std::string>(), out);
+      }
     }
   }
   return out;

@@ -2,7 +2,9 @@
 // Every text a child can see, for "every text heard": each string in the
 // scenes, templates and records of a content folder that holds a Chinese
 // character (cut at "," as the games cut their lists), and the texts that
-// the code writes, listed in a source file. Each is spoken into a file
+// the code writes, listed in a source file (`texts`, with the number words
+// in `words`). A text with holes the code fills ({0}, *, ?, #) or numbers
+// also gives each fixed part between them. Each is spoken into a file
 // named by a hash of the text; the index maps text to file.
 #include <filesystem>
 #include <map>

@@ -67,6 +67,16 @@ class ClipFiles : public ::testing::Test {
     s.resize(static_cast<size_t>(in.gcount()));
     return s;
   }
+  // The same file without its fact chunk (some writers leave it out).
+  static std::string WithoutFact(std::string wav) {
+    const size_t at = wav.find("fact");
+    wav.erase(at, 12);
+    const uint32_t riff = static_cast<uint32_t>(wav.size() - 8);
+    std::string size;
+    Put32(size, riff);
+    wav.replace(4, 4, size);
+    return wav;
+  }
   fs::path dir;
 };
 
@@ -81,6 +91,9 @@ TEST_F(ClipFiles, LengthComesFromTheHeader) {
       {"ogg vorbis from sox", Fixture("chime_1250ms.ogg"), 27562.0f / 22050, 22050, 1},
       {"stereo 16 bit, a list chunk first", Write("s.wav", Wav(44100, 2, 16, 22050)), 0.5f, 44100, 2},
       {"data size left open", Write("open.wav", Wav(16000, 1, 16, 4000, true)), 0.25f, 16000, 1},
+      {"4-bit IMA ADPCM from sox: the fact chunk", Fixture("tone_adpcm.wav"), 0.5f, 22050, 1},
+      {"ADPCM without a fact chunk: 22 blocks of 505", Write("nofact.wav", WithoutFact(Head(Fixture("tone_adpcm.wav"), 1 << 20))),
+       22 * 505 / 22050.0f, 22050, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

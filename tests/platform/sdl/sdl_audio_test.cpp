@@ -93,6 +93,26 @@ TEST_F(AudioTest, OnADeviceAClipIsPlayingExactlyWhileItSounds) {
   for (int id : plays) EXPECT_FALSE(mixer.IsPlaying(id));
 }
 
+TEST_F(AudioTest, SpokenClipsInImaAdpcmPlayThroughTheMixerForTheirLength) {
+  SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+  ASSERT_TRUE(ds::SdlAudio::Install());
+  ds::Assets::SetContentRoot(std::string(DS_FIXTURES) + "/audio");
+  std::string error;
+  auto clip = ds::Assets::Load<ds::AudioClip>("tone_adpcm.wav", error);  // 0.5 s, as make-content writes speech
+  ASSERT_TRUE(clip) << error;
+  EXPECT_NEAR(clip->length, 0.5f, 1e-4f);
+  ds::AudioSource* s = Source("Voice");
+  s->clip = clip;
+  Step();
+  const auto start = std::chrono::steady_clock::now();
+  s->Play();
+  EXPECT_TRUE(s->IsPlaying());
+  ASSERT_TRUE(WaitFor([&] { return !s->IsPlaying(); }, 5));
+  const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  EXPECT_GT(took, 0.4) << "decoded to its whole length, not cut short";
+  for (const auto& l : ds::Debug::Lines()) EXPECT_EQ(l.find("cannot play"), std::string::npos) << l;
+}
+
 TEST_F(AudioTest, AFileThatCannotBeDecodedIsNamedOnceAndDoesNotPlay) {
   SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
   ASSERT_TRUE(ds::SdlAudio::Install());

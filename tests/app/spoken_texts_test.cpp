@@ -1,0 +1,188 @@
+// Every text the app builds at run time is heard in full with the committed
+// clips: each template the code and the content use, filled with every value
+// of its range, leaves no part without a clip.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "games/qa/change_shoes_game_controller.h"
+#include "games/qa/get_off_game_controller.h"
+#include "games/qa/sorting_game_controller.h"
+#include "games/single/new_get_off_game_controller.h"
+#include "games/single/toilet_paper_game_controller.h"
+#include "platform/content/json_file.h"
+#include "platform/core/engine.h"
+#include "shell/access_settings.h"
+#include "shell/access_voice.h"
+#include "shell/game_record.h"
+#include "shell/game_variants.h"
+#include "shell/login_controller.h"
+#include "shell/server_config.h"
+#include "shell/speech_plan.h"
+#include "shell/teacher_settings_controller.h"
+#include "support/world_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+const std::string kContent = DS_SOURCE_DIR "/content";
+
+std::string Fill(std::string_view t, int n) { return shell::ReplaceAll(t, "{0}", shell::CountText(n)); }
+
+std::vector<int> Range(int from, int to) {
+  std::vector<int> out;
+  for (int i = from; i <= to; ++i) out.push_back(i);
+  return out;
+}
+
+// Every string of the content's scenes and records, and the Chinese names
+// (what "?", "#" and a list's "{0}" are filled with).
+struct ContentTexts {
+  std::vector<std::string> templates, names;
+  ContentTexts() {
+    std::set<std::string> t, n;
+    for (const char* folder : {"scenes", "records", "prefabs"})
+      for (const auto& e : fs::recursive_directory_iterator(kContent + "/" + folder)) {
+        if (e.path().extension() != ".json") continue;
+        nlohmann::json j;
+        std::string error;
+        const std::string path = fs::relative(e.path(), kContent).string();
+        EXPECT_EQ(ds::ReadJsonFile(path, j, error), ds::JsonFileStatus::Ok) << path << ": " << error;
+        Walk(j, "", t, n);
+      }
+    templates.assign(t.begin(), t.end());
+    names.assign(n.begin(), n.end());
+  }
+  static bool Chinese(const std::string& s) { return s.find_first_of("\xe4\xe5\xe6\xe7\xe8\xe9") != std::string::npos; }
+  static void Walk(const nlohmann::json& j, const std::string& key, std::set<std::string>& t, std::set<std::string>& n) {
+    if (j.is_string()) {
+      const std::string s = j.get<std::string>();
+      if (!Chinese(s)) return;
+      if (s.find_first_of("*?#") != std::string::npos || s.find("{0}") != std::string::npos) t.insert(s);
+      if (key == "name") n.insert(s);
+    } else if (j.is_object()) {
+      for (const auto& [k, v] : j.items()) Walk(v, k, t, n);
+    } else if (j.is_array()) {
+      for (const auto& v : j) Walk(v, key, t, n);
+    }
+  }
+};
+
+class SpokenTexts : public dstest::WorldTest {
+ protected:
+  void SetUp() override {
+    WorldTest::SetUp();
+    ds::Assets::SetContentRoot(kContent);
+  }
+  // Says each text as the voice would; names every part left unheard.
+  static void ExpectHeard(const std::string& what, const std::vector<std::string>& texts) {
+    for (const std::string& text : texts) {
+      std::vector<std::string> missing;
+      const auto clips = AccessVoice::ClipsFor(text, &missing);
+      EXPECT_TRUE(missing.empty()) << what << ": '" << text << "' has no clip for '" << missing.front() << "'";
+      EXPECT_FALSE(clips.empty()) << what << ": '" << text << "' says nothing";
+      for (const std::string& c : clips) EXPECT_TRUE(fs::exists(kContent + "/" + c)) << c;
+    }
+  }
+};
+
+TEST_F(SpokenTexts, EveryTemplateOfTheCodeFilledWithItsRangeIsHeard) {
+  using Texts = std::vector<std::string>;
+  auto each = [](const std::vector<int>& values, const std::function<std::string(int)>& f) {
+    Texts out;
+    for (int v : values) out.push_back(f(v));
+    return out;
+  };
+  Texts access;
+  for (const auto& s : shell::AccessSettings::All()) {
+    access.push_back(s.title);
+    for (const auto& c : s.choices) access.push_back(c.label);
+  }
+  Texts variants;
+  for (const auto& c : shell::GameVariants::Choices())
+    for (const auto& v : c.variants) {
+      variants.push_back(std::string(c.routine) + "：" + v.label);
+      variants.push_back(std::string(c.routine) + "：" + v.label + "（用緊）");
+    }
+  for (const auto& p : shell::GameVariants::Practice()) variants.push_back(p.label);
+  Texts sums;  // TeacherQuestion draws both from 11..50
+  for (int a : Range(11, 50))
+    for (int b : Range(11, 50)) sums.push_back(std::to_string(a) + " + " + std::to_string(b) + " = ？");
+  const struct Row {
+    const char* what;
+    Texts texts;
+  } rows[] = {
+      {"the bus stop's stars", each(Range(1, 20), [](int n) { return Fill(GetOffGameController::kStars, n); })},
+      {"the step ordering's stars", each(Range(1, 20), [](int n) { return Fill(SortingGame::SortingGameController::kResult, n); })},
+      {"the shoes' stars", each(Range(1, 20), [](int n) { return Fill(ChangeShoesGameController::kStars, n); })},
+      {"the journey's stars", each(Range(1, 20), [](int n) { return Fill(NewGetOffGameController::kStars, n); })},
+      {"the clothes' stars (written in place)",
+       each(Range(1, 20), [](int n) { return "恭喜你有" + std::to_string(n) + "粒星!"; })},
+      {"the paper's squares", each(Range(0, 8), [](int n) { return std::to_string(n) + "格"; })},
+      {"the games' fixed lines",
+       {GetOffGameController::kWellDone, GetOffGameController::kKeepTrying, GetOffGameController::kNoStar,
+        GetOffGameController::kDone, SortingGame::SortingGameController::kFinish, ChangeShoesGameController::kTryAgain,
+        ToiletPaperGameController::kGood, ToiletPaperGameController::kTryAgain}},
+      {"the teacher gate's sum", sums},
+      {"records waiting",
+       each(Range(0, 120), [](int n) { return "未傳送嘅紀錄：" + std::to_string(n) + " 個　　被伺服器拒絕嘅紀錄：0 個"; })},
+      {"records refused",
+       each(Range(0, 120), [](int n) { return "未傳送嘅紀錄：2 個　　被伺服器拒絕嘅紀錄：" + std::to_string(n) + " 個"; })},
+      {"records sent again", each({1, 2, 9, 10, 11, 99, 100, 101, 110, 999, 1000, 1234, 9999},
+                                  [](int n) { return "再傳送緊 " + std::to_string(n) + " 個紀錄"; })},
+      {"the address in use", {TeacherSettingsController::InEffectText()}},
+      {"the student number", {"學生編號: S1", "學生編號: --", "學生編號: 20240017"}},
+      {"the login messages",
+       {LoginController::kMessageEmpty, LoginController::kMessageRefused, LoginController::kMessageNoServer,
+        LoginController::kMessageBadReply, LoginController::kCaptionIdle, LoginController::kCaptionBusy,
+        "用戶: " + std::string(LoginController::kGuestName)}},
+      {"the address checks",
+       {shell::ServerConfig::Check(""), shell::ServerConfig::Check("http://a b"), shell::ServerConfig::Check("ftp://x"),
+        shell::ServerConfig::Check("http://u:p@x"), shell::ServerConfig::Check("http://[::1"),
+        shell::ServerConfig::Check("http://"), shell::ServerConfig::Check("http://x:99999")}},
+      {"the access settings", access},
+      {"the game variants and practice", variants},
+  };
+  for (const Row& r : rows) ExpectHeard(r.what, r.texts);
+}
+
+TEST_F(SpokenTexts, EveryTemplateOfTheContentFilledWithItsRangeIsHeard) {
+  const ContentTexts content;
+  ASSERT_FALSE(content.templates.empty());
+  ASSERT_FALSE(content.names.empty());
+  std::vector<std::string> fills;
+  for (int n = 0; n <= 20; ++n) fills.push_back(std::to_string(n));
+  for (size_t i = 0; i < content.names.size(); ++i) {
+    fills.push_back(content.names[i]);
+    // Lists as the games join them: answers with "+" or "/", a tray with ",".
+    if (i + 1 < content.names.size())
+      for (const char* sep : {"+", "/", ","}) fills.push_back(content.names[i] + sep + content.names[i + 1]);
+  }
+  for (const std::string& t : content.templates) {
+    std::vector<std::string> filled;
+    for (const std::string& f : fills) {
+      std::string s = t;
+      for (const char* hole : {"{0}", "*", "?", "#"}) s = shell::ReplaceAll(s, hole, f);
+      filled.push_back(s);
+    }
+    ExpectHeard(t, filled);
+  }
+}
+
+TEST_F(SpokenTexts, TheChildsTypedNameIsLeftOutQuietly) {
+  auto* login = ds::World::Get().Create("Login")->AddComponent<LoginController>();
+  LoginController::instate = login;
+  login->name = "陳小明";
+  std::vector<std::string> missing;
+  EXPECT_FALSE(AccessVoice::ClipsFor("用戶: 陳小明", &missing).empty());
+  EXPECT_TRUE(missing.empty());
+  login->name.clear();
+  AccessVoice::ClipsFor("用戶: 陳小明", &missing);
+  EXPECT_FALSE(missing.empty()) << "a name nobody typed is missing";
+}
+
+}  // namespace
