@@ -11,6 +11,7 @@
 #include "platform/ui/grid_layout_group.h"
 #include "platform/ui/input_field.h"
 #include "platform/ui/selectable.h"
+#include "platform/ui/switch_scan.h"
 
 namespace ds {
 namespace {
@@ -46,6 +47,12 @@ std::string Number(float v) {
   return std::to_string(r);
 }
 
+std::string TooSmall(Vector2 size) {
+  if (size.x + 0.5f >= kMinTarget && size.y + 0.5f >= kMinTarget) return "";
+  return "a target of " + Number(size.x) + "x" + Number(size.y) + " canvas units; a finger needs at least " +
+         Number(kMinTarget) + "x" + Number(kMinTarget);
+}
+
 }  // namespace
 
 void CheckTargetSize(const Graphic& g, Validation& v) {
@@ -56,9 +63,19 @@ void CheckTargetSize(const Graphic& g, Validation& v) {
     const Vector3 s = p->transform().localScale();
     size = {size.x * std::fabs(s.x), size.y * std::fabs(s.y)};
   }
-  if (size.x + 0.5f >= kMinTarget && size.y + 0.5f >= kMinTarget) return;
-  v.Error("", "a target of " + Number(size.x) + "x" + Number(size.y) + " canvas units; a finger needs at least " +
-                  Number(kMinTarget) + "x" + Number(kMinTarget));
+  if (const std::string why = TooSmall(size); !why.empty()) v.Error("", why);
+}
+
+std::vector<std::string> SmallTargetsOnScreen() {
+  std::vector<std::string> out;
+  const float scale = Canvas::ScaleFactor();
+  for (Object* o : SwitchScan::Get().Controls()) {
+    Vector3 c[4];
+    o->rectTransform()->GetWorldCorners(c);  // screen pixels
+    const Vector2 size{std::fabs(c[2].x - c[0].x) / scale, std::fabs(c[1].y - c[0].y) / scale};
+    if (const std::string why = TooSmall(size); !why.empty()) out.push_back(o->Path() + ": " + why);
+  }
+  return out;
 }
 
 }  // namespace ds

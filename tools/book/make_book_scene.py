@@ -335,12 +335,12 @@ def scene(count):
                        "components": [{"type": "Text", "text": "", "fontSize": 64, "bold": True,
                                        "alignment": "MiddleCenter", "color": "#ffffff", "wrap": False,
                                        "raycastTarget": False}]}]},
-        button("BackBtn", "上一步", (-780, y), (260, 120), "#6c8ebf", "BackAction"),
-        button("RePlayBtn", "再做一次", (-490, y), (260, 120), "#8e6cbf", "RePlay"),
-        button("SoundBtn", "聽旁白", (-200, y), (260, 120), "#d98b2b", "PlaySound"),
-        button("SeeThroughBtn", "透明", (90, y), (260, 120), "#3aa6a6", "TransparentMesh"),
-        button("HideBtn", "收埋／顯示", (380, y), (260, 120), "#7a9a3a", "DisapperOther", font=40),
-        button("NextBtn", "下一步", (760, y), (320, 130), "#2f9e44", "NextAction", font=52),
+        button("BackBtn", "上一步", (-780, y), (260, 120), "#4d76b0", "BackAction"),
+        button("RePlayBtn", "再做一次", (-490, y), (260, 120), "#8763bb", "RePlay"),
+        button("SoundBtn", "聽旁白", (-200, y), (260, 120), "#a2661d", "PlaySound"),
+        button("SeeThroughBtn", "透明", (90, y), (260, 120), "#2d8080", "TransparentMesh"),
+        button("HideBtn", "收埋／顯示", (380, y), (260, 120), "#637c2f", "DisapperOther", font=40),
+        button("NextBtn", "下一步", (760, y), (320, 130), "#1e6b2e", "NextAction", font=52),
     ]
     canvas = {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
         {"name": "ARUI", "active": False, "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0]},

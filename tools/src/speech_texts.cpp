@@ -62,9 +62,10 @@ void AddOne(const std::string& text, std::map<std::string, std::string>& out) {
   if (HasChinese(t)) out.emplace(t, SpeechFileFor(t));
 }
 
-// A text that is filled in at run time or holds a number is said part by
-// part: its fixed parts between the holes, numbers and line ends get clips
-// of their own. A text with no hole is also said whole.
+// A text that is filled in at run time, holds a number or several lines is
+// said part by part (games join comments into one label: each line must be
+// heard on its own): its fixed parts between the holes, numbers and line
+// ends get clips of their own. A text with no hole is also said whole.
 void AddText(const std::string& text, std::map<std::string, std::string>& out) {
   bool holes = false;
   bool parts = false;
@@ -76,7 +77,7 @@ void AddText(const std::string& text, std::map<std::string, std::string>& out) {
                                              IsDigit(text[i + 1]));
     if (hole || number || text[i] == '\n') {
       holes = holes || hole;
-      parts = parts || hole || number;
+      parts = true;
       pieces.push_back(fixed);
       fixed.clear();
       i += hole ? hole : 1;

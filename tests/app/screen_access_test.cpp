@@ -1,0 +1,131 @@
+// Every screen a child meets (tests/support/screens.h, the idle bench's list)
+// and the teacher screen, checked as drawn: each control a press reaches is
+// at least 96x96 canvas units (the teacher's is no child's screen: not held
+// to it), each label stands out (4.5:1) and fits its rect, and every text
+// on the screen is heard.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/backend/sdl/label_contrast.h"
+#include "platform/backend/sdl/painter.h"
+#include "platform/backend/sdl/screenshot.h"
+#include "platform/ui/target_size.h"
+#include "platform/ui/text.h"
+#include "shell/access_voice.h"
+#include "shell/teacher_settings_controller.h"
+#include "support/screens.h"
+
+namespace {
+
+struct Checked {
+  std::string scene, name, script;
+  bool childs = true;  // held to the size rule
+};
+
+std::vector<Checked> AllScreens() {
+  std::vector<Checked> out;
+  for (const std::string& scene : ds::SceneManager::SceneList()) {
+    const bool teacher = scene == TeacherSettingsController::kSceneName;
+    out.push_back({scene, "first", "", !teacher});
+    for (const screens::Screen& s : screens::kScreens)
+      if (scene == s.scene) out.push_back({scene, s.name, s.script});
+  }
+  return out;
+}
+
+// The teacher gate's sum, answered ("17 + 43 = ？").
+std::string Answer() {
+  ds::Object* q = ds::World::Get().Find("Canvas/Gate/Question");
+  const ds::Text* t = q ? q->GetComponent<ds::Text>() : nullptr;
+  int a = 0, b = 0;
+  if (!t || std::sscanf(t->text.c_str(), "%d + %d", &a, &b) != 2) return "";
+  return std::to_string(a + b);
+}
+
+// What a child sees that is not heard: every drawn label's text.
+std::vector<std::string> Unheard() {
+  std::vector<std::string> out;
+  for (const ds::DrawItem& d : ds::Ui::GraphicsInDrawOrder()) {
+    const auto* t = dynamic_cast<const ds::Text*>(d.graphic);
+    if (!t || d.alpha <= 0 || !d.ShowsThroughClip()) continue;
+    const std::string& text = ds::Ui::VisibleText(t);
+    if (text.empty()) continue;
+    std::vector<std::string> missing;
+    AccessVoice::ClipsFor(text, &missing);
+    for (const std::string& m : missing) out.push_back(t->gameObject()->Path() + ": '" + m + "' of '" + text + "'");
+  }
+  return out;
+}
+
+std::vector<std::string> Contrast(SDL_Surface* frame) {
+  std::vector<std::string> out;
+  for (const auto& c : ds::MeasureContrast(frame))
+    if (c.ratio + 1e-3f < ds::kMinContrast)
+      out.push_back(c.path + ": " + std::to_string(c.ratio) + ":1 (" + ds::HexOf(c.text) + " on " + ds::HexOf(c.back) +
+                    ")");
+  return out;
+}
+
+std::string Lines(const std::vector<std::string>& lines) {
+  std::string out;
+  for (const std::string& l : lines) out += "\n  " + l;
+  return out;
+}
+
+class ScreenAccess : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    ds::World::Get().Reset();
+    ds::Screenshot::Release();
+    std::error_code ec;
+    if (!dataDir.empty()) std::filesystem::remove_all(dataDir, ec);
+  }
+  std::string dataDir;
+};
+
+TEST_F(ScreenAccess, EveryScreenHasBigTargetsClearLabelsThatFitAndEveryTextHeard) {
+  ASSERT_TRUE(screens::Fresh(dataDir));
+  const std::vector<Checked> all = AllScreens();
+  std::vector<Checked> withTeacher = all;
+  withTeacher.push_back({TeacherSettingsController::kSceneName, "settings", "ANSWER", false});
+  withTeacher.push_back({TeacherSettingsController::kSceneName, "access", "ANSWER\nclick-text 輔助功能設定\nframes 2\n", false});
+  for (const Checked& c : withTeacher) {
+    SCOPED_TRACE(c.scene + " / " + c.name);
+    std::error_code ec;
+    std::filesystem::remove_all(dataDir, ec);
+    ASSERT_TRUE(screens::Fresh(dataDir));
+    ASSERT_TRUE(screens::Reach(c.scene));
+    screens::Frames(60);
+    std::string script = c.script;
+    if (script.rfind("ANSWER", 0) == 0)
+      script.replace(0, 6, "type Canvas/Gate/Answer " + Answer() + "\nclick-text 確定\nframes 2");
+    std::string printed;
+    ASSERT_TRUE(screens::RunScript(script, printed)) << printed;
+    screens::Frames(2);
+    ASSERT_EQ(ds::SceneManager::ActiveSceneName(), c.scene);
+    if (c.childs) EXPECT_EQ(Lines(ds::SmallTargetsOnScreen()), "") << "targets under 96x96";
+    std::string error;
+    SDL_Surface* frame = ds::Screenshot::DrawOffscreen(error);
+    ASSERT_TRUE(frame) << error;
+    EXPECT_EQ(Lines(Contrast(frame)), "") << "labels under 4.5:1";
+    // DS_SCREEN_SHOTS=DIR keeps each screen as a picture to look at.
+    if (const char* dir = std::getenv("DS_SCREEN_SHOTS")) {
+      std::string name = c.scene + "-" + c.name + ".png";
+      std::replace(name.begin(), name.end(), ' ', '_');
+      EXPECT_TRUE(ds::Screenshot::WritePng(frame, std::string(dir) + "/" + name, error)) << error;
+    }
+    SDL_FreeSurface(frame);
+    EXPECT_EQ(Lines(ds::Screenshot::OffscreenPainter()->Overflowing()), "") << "labels that do not fit";
+    EXPECT_EQ(Lines(Unheard()), "") << "texts without clips";
+  }
+}
+
+}  // namespace
