@@ -7,6 +7,8 @@
 #include "platform/audio/audio_source.h"
 #include "platform/core/content_reader.h"
 #include "platform/ui/access_options.h"
+#include "platform/ui/input_field.h"
+#include "platform/ui/ui.h"
 #include "shell/login_controller.h"
 #include "shell/speech_plan.h"
 
@@ -32,13 +34,18 @@ const std::map<std::string, std::string>& Index() {
   return index;
 }
 
-// Typed texts: a name is no word the voice knows (unless it is one: 訪客).
+// Typed texts: the child's name and login, and what the fields hold, are no
+// words the voice knows (unless one is: 訪客).
 std::vector<std::string> QuietTexts() {
-  const LoginController* login = LoginController::instate.Get();
   std::vector<std::string> out;
-  if (!login) return out;
-  for (const std::string* t : {&login->name, &login->username})
-    if (!t->empty() && !Index().count(*t)) out.push_back(*t);
+  auto add = [&out](const std::string& t) {
+    if (!t.empty() && !Index().count(t)) out.push_back(t);
+  };
+  if (const LoginController* login = LoginController::instate.Get()) {
+    add(login->name);
+    add(login->username);
+  }
+  for (const ds::InputField* f : ds::Ui::InputFieldsInDrawOrder()) add(f->text);
   return out;
 }
 

@@ -2,8 +2,8 @@
 // Says texts aloud for the engine's access parts (hold to speak, scanning):
 // the clips come from sounds/speech/index.json (made by tools/make-content,
 // text -> file), a text built at run time said clip by clip (SpeechPlan).
-// The logged-in child's name and login are typed, never spoken, and left out
-// quietly; any other part without a clip is logged. Lives on the kept-alive
+// Typed texts (the logged-in child's name and login, what a field holds)
+// have no clips and are left out quietly; any other part without one is logged. Lives on the kept-alive
 // SceneHelper.
 #include <deque>
 #include <map>

@@ -16,11 +16,15 @@
 #include "games/single/toilet_paper_game_controller.h"
 #include "platform/content/json_file.h"
 #include "platform/core/engine.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
+#include "platform/ui/input_field.h"
 #include "shell/access_settings.h"
 #include "shell/access_voice.h"
 #include "shell/game_record.h"
 #include "shell/game_variants.h"
 #include "shell/login_controller.h"
+#include "shell/record_outbox.h"
 #include "shell/server_config.h"
 #include "shell/speech_plan.h"
 #include "shell/teacher_settings_controller.h"
@@ -109,6 +113,14 @@ TEST_F(SpokenTexts, EveryTemplateOfTheCodeFilledWithItsRangeIsHeard) {
       variants.push_back(std::string(c.routine) + "：" + v.label + "（用緊）");
     }
   for (const auto& p : shell::GameVariants::Practice()) variants.push_back(p.label);
+  Texts refused;  // records the server refused: game, student, its answer
+  shell::RecordOutbox outbox;
+  for (int n = 1; n <= 4; ++n) {
+    shell::OutboxEntry e(shell::RecordOutbox::NewKey(), {"G1" + std::to_string(n), "20240017", "1", "3", "20", "x"});
+    e.lastError = "HTTP 400: bad record";
+    outbox.Add(e);
+    refused.push_back(TeacherSettingsController::RefusedText(outbox));
+  }
   Texts sums;  // TeacherQuestion draws both from 11..50
   for (int a : Range(11, 50))
     for (int b : Range(11, 50)) sums.push_back(std::to_string(a) + " + " + std::to_string(b) + " = ？");
@@ -135,6 +147,7 @@ TEST_F(SpokenTexts, EveryTemplateOfTheCodeFilledWithItsRangeIsHeard) {
       {"records sent again", each({1, 2, 9, 10, 11, 99, 100, 101, 110, 999, 1000, 1234, 9999},
                                   [](int n) { return "再傳送緊 " + std::to_string(n) + " 個紀錄"; })},
       {"the address in use", {TeacherSettingsController::InEffectText()}},
+      {"the refused records", refused},
       {"the student number", {"學生編號: S1", "學生編號: --", "學生編號: 20240017"}},
       {"the login messages",
        {LoginController::kMessageEmpty, LoginController::kMessageRefused, LoginController::kMessageNoServer,
@@ -173,16 +186,24 @@ TEST_F(SpokenTexts, EveryTemplateOfTheContentFilledWithItsRangeIsHeard) {
   }
 }
 
-TEST_F(SpokenTexts, TheChildsTypedNameIsLeftOutQuietly) {
+TEST_F(SpokenTexts, TypedNamesAreLeftOutQuietly) {
   auto* login = ds::World::Get().Create("Login")->AddComponent<LoginController>();
   LoginController::instate = login;
-  login->name = "陳小明";
   std::vector<std::string> missing;
-  EXPECT_FALSE(AccessVoice::ClipsFor("用戶: 陳小明", &missing).empty());
-  EXPECT_TRUE(missing.empty());
-  login->name.clear();
   AccessVoice::ClipsFor("用戶: 陳小明", &missing);
   EXPECT_FALSE(missing.empty()) << "a name nobody typed is missing";
+  login->name = "陳小明";
+  EXPECT_FALSE(AccessVoice::ClipsFor("用戶: 陳小明", &missing).empty());
+  EXPECT_TRUE(missing.empty()) << "the logged-in child's name";
+  // Typed into the login form, not logged in yet.
+  ds::Object* canvas = ds::World::Get().Create("Canvas");
+  canvas->AddComponent<ds::Canvas>();
+  ds::Object* field = ds::World::Get().Create("UserName", canvas);
+  field->AddComponent<ds::Image>();
+  field->AddComponent<ds::InputField>()->SetText("黃小玲");
+  ds::World::Get().Step(1.0 / 60);
+  AccessVoice::ClipsFor("黃小玲", &missing);
+  EXPECT_TRUE(missing.empty()) << "what a field holds";
 }
 
 }  // namespace
