@@ -111,7 +111,9 @@ TEST_F(ScreenAccess, EveryScreenHasBigTargetsClearLabelsThatFitAndEveryTextHeard
     ASSERT_TRUE(screens::RunScript(script, printed)) << printed;
     screens::Frames(2);
     ASSERT_EQ(ds::SceneManager::ActiveSceneName(), c.scene);
-    if (c.childs) EXPECT_EQ(Lines(ds::SmallTargetsOnScreen()), "") << "targets under 96x96";
+    if (c.childs) {
+      EXPECT_EQ(Lines(ds::SmallTargetsOnScreen()), "") << "targets under 96x96";
+    }
     std::string error;
     SDL_Surface* frame = ds::Screenshot::DrawOffscreen(error);
     ASSERT_TRUE(frame) << error;

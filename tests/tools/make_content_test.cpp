@@ -191,6 +191,59 @@ TEST_F(MakeContentTest, BrokenGameSourceIsRefusedWithItsFileAndPlace) {
   }
 }
 
+// The spoken texts: a text with holes the code fills, numbers or lines gives
+// a clip for each fixed part (the holes' own text is never spoken); words are
+// taken as they stand; a bad list names its place.
+TEST_F(MakeContentTest, SpokenTextsAreCutAtHolesNumbersAndLines) {
+  const fs::path dir = scratch_ / "speech";
+  fs::create_directories(dir / "texts" / "records");
+  std::ofstream(dir / "texts" / "records" / "r.json", std::ios::binary)
+      << R"({"a": "你得到*粒星！", "b": "著得啱！\n天氣熱", "c": "第8章", "d": "no Chinese"})";
+  struct Case {
+    const char* what;
+    const char* speech;
+    std::set<std::string> texts;  // the index's, empty: refused with `message`
+    const char* message;
+  };
+  const std::set<std::string> content = {"你得到", "粒星！", "著得啱！", "天氣熱", "著得啱！\n天氣熱", "第", "章", "第8章"};
+  std::set<std::string> withCode = content;
+  withCode.insert({"格", "十二", "而家用緊：", "（老師設定）"});
+  const Case cases[] = {
+      {"content and code", R"({"texts": ["{0}格", "而家用緊：{0}（老師設定）"], "words": ["十二"]})", withCode, ""},
+      {"a word that is not a text", R"({"texts": [], "words": ["一", 2]})", {}, "speech.json: words[1]: expected a text"},
+      {"an unknown list", R"({"texts": [], "numbers": []})", {}, "speech.json: numbers: unknown key"},
+  };
+  int index = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path speech = dir / std::to_string(index) / "speech.json";
+    fs::create_directories(speech.parent_path());
+    std::ofstream(speech, std::ios::binary) << c.speech;
+    const fs::path out = speech.parent_path() / "out";
+    const fs::path log = speech.parent_path() / "make.log";
+    const int code = RunShell("'" + Generator().string() + "' --source '" + (kRoot / "tools/sources/routines.json").string() +
+                                  "' --texts '" + (dir / "texts").string() + "' --speech '" + speech.string() +
+                                  "' --out '" + out.string() + "'",
+                              log);
+    ++index;
+    if (c.texts.empty()) {
+      EXPECT_EQ(code, 1);
+      EXPECT_NE(ReadFile(log).find(c.message), std::string::npos) << ReadFile(log);
+      continue;
+    }
+    ASSERT_EQ(code, 0) << ReadFile(log);
+    std::set<std::string> texts;
+    const std::string made = ReadFile(out / "sounds/speech/index.json");
+    const std::regex key(R"re("((?:[^"\\]|\\.)*)":)re");
+    for (auto it = std::sregex_iterator(made.begin(), made.end(), key); it != std::sregex_iterator(); ++it) {
+      std::string t = (*it)[1];
+      for (size_t at = t.find("\\n"); at != std::string::npos; at = t.find("\\n")) t.replace(at, 2, "\n");
+      texts.insert(t);
+    }
+    EXPECT_EQ(texts, c.texts);
+  }
+}
+
 // Every word a child sees is Chinese: no text drawn into a picture or read
 // out from the sources holds a Latin letter (the splash once said
 // "DailySteps").
