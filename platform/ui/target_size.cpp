@@ -12,6 +12,7 @@
 #include "platform/ui/input_field.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/switch_scan.h"
+#include "platform/ui/ui.h"
 
 namespace ds {
 namespace {
@@ -70,9 +71,9 @@ std::vector<std::string> SmallTargetsOnScreen() {
   std::vector<std::string> out;
   const float scale = Canvas::ScaleFactor();
   for (Object* o : SwitchScan::Get().Controls()) {
-    Vector3 c[4];
-    o->rectTransform()->GetWorldCorners(c);  // screen pixels
-    const Vector2 size{std::fabs(c[2].x - c[0].x) / scale, std::fabs(c[1].y - c[0].y) / scale};
+    Vector2 lo, hi;  // screen pixels; a book page's things placed by its pose
+    if (!Ui::ScreenBounds(o, lo, hi)) continue;
+    const Vector2 size{(hi.x - lo.x) / scale, (hi.y - lo.y) / scale};
     if (const std::string why = TooSmall(size); !why.empty()) out.push_back(o->Path() + ": " + why);
   }
   return out;

@@ -288,15 +288,15 @@ def chapter_template(k, routine, chapter):
                      {"type": "PointerEventTrigger",
                       "onPointerClick": [{"target": f"{root}/Main/Item", "call": "ARitem.PlayAnimation"}]},
                  ]},
-                {"name": "ItemName", "rect": {"pos": [52, -85], "size": [56, 16]},
+                {"name": "ItemName", "rect": {"pos": [52, -92], "size": [64, 30]},
                  "components": [
                      image("#ffffffe0"),
-                     {"type": "BoxCollider", "size": [56, 16]},
+                     {"type": "BoxCollider", "size": [64, 30]},
                      {"type": "PointerEventTrigger",
                       "onPointerClick": [{"target": f"{root}/Main/Item", "call": "ARitem.PlayName"}]},
                  ],
                  "children": [{"name": "Label", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0]},
-                               "components": [{"type": "Text", "text": ITEM_NAMES[item], "fontSize": 11,
+                               "components": [{"type": "Text", "text": ITEM_NAMES[item], "fontSize": 16,
                                                "bold": True, "alignment": "MiddleCenter", "color": "#333333",
                                                "wrap": False, "raycastTarget": False}]}]},
             ]}]}
