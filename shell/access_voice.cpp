@@ -22,9 +22,9 @@ const std::map<std::string, std::string>& Index() {
   if (file == loadedFrom) return index;
   loadedFrom = file;
   index.clear();
-  std::string text, why;
-  ds::ContentReader::ReadAll(path, text, why);
-  const auto j = nlohmann::json::parse(text, nullptr, false);
+  std::string bytes, why;
+  ds::ContentReader::ReadAll(path, bytes, why);
+  const auto j = nlohmann::json::parse(bytes, nullptr, false);
   if (!j.is_object()) {
     ds::Debug::Log("AccessVoice: no spoken texts (" + file + " is missing or damaged)");
     return index;
