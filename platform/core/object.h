@@ -140,6 +140,13 @@ std::vector<T*> Object::GetComponentsInChildren(bool includeInactive) const {
   return out;
 }
 
+// True when `o` is `ancestor` or lies under it; no object lies anywhere.
+inline bool IsWithin(const Object* o, const Object* ancestor) {
+  for (; o; o = o->parent())
+    if (o == ancestor) return true;
+  return false;
+}
+
 template <class T>
 T* Object::GetComponentInParent() const {
   for (const Object* o = this; o; o = o->parent())

@@ -45,12 +45,6 @@ void Send(const Ref<Object>& target, F call) {
   }
 }
 
-bool IsWithin(const Object* o, const Object* ancestor) {
-  for (; o; o = o->parent())
-    if (o == ancestor) return true;
-  return false;
-}
-
 bool TakesHit(const DrawItem& d, Vector2 screen) {
   return d.graphic->raycastTarget && d.blocksRaycasts && d.InsideClip(screen) && d.graphic->ContainsScreenPoint(screen);
 }

@@ -41,12 +41,6 @@ Object* ControlAbove(Object* hit) {
   return nullptr;
 }
 
-bool IsWithin(const Object* o, const Object* ancestor) {
-  for (; o; o = o->parent())
-    if (o == ancestor) return true;
-  return false;
-}
-
 struct Placed {
   Object* o;
   Vector2 c;     // centre, screen pixels

@@ -65,12 +65,6 @@ bool TapMeansSomething(Object* hit) {
   return false;
 }
 
-bool IsWithin(const Object* o, const Object* ancestor) {
-  for (; o; o = o->parent())
-    if (o == ancestor) return true;
-  return false;
-}
-
 // Whether anything from the hit upwards handles some pointer event: empty
 // space and plain pictures do not (a carried drag may end there, and the
 // game decides, as it would for a finger).

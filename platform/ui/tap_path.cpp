@@ -39,12 +39,6 @@ using PathList = LiveList<TapPath>;
 
 float Distance(Vector2 a, Vector2 b) { return (a - b).Length(); }
 
-bool IsWithin(const Object* o, const Object* ancestor) {
-  for (; o; o = o->parent())
-    if (o == ancestor) return true;
-  return false;
-}
-
 bool Horizontal(const Scrollbar& b) {
   return b.direction == ScrollDirection::LeftToRight || b.direction == ScrollDirection::RightToLeft;
 }
