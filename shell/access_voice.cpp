@@ -36,10 +36,10 @@ const std::map<std::string, std::string>& Index() {
 
 // Typed texts: the child's name and login, and what the fields hold, are no
 // words the voice knows (unless one is: 訪客).
-std::vector<std::string> QuietTexts() {
+std::vector<std::string> QuietTexts(const std::map<std::string, std::string>& index) {
   std::vector<std::string> out;
-  auto add = [&out](const std::string& t) {
-    if (!t.empty() && !Index().count(t)) out.push_back(t);
+  auto add = [&](const std::string& t) {
+    if (!t.empty() && !index.count(t)) out.push_back(t);
   };
   if (const LoginController* login = LoginController::instate.Get()) {
     add(login->name);
@@ -64,10 +64,11 @@ void AccessVoice::Install(ds::Object* on) {
 }
 
 std::vector<std::string> AccessVoice::ClipsFor(const std::string& text, std::vector<std::string>* missing) {
-  const auto plan = shell::SpeechPlan::Make(text, Index(), QuietTexts());
+  const auto& index = Index();
+  const auto plan = shell::SpeechPlan::Make(text, index, QuietTexts(index));
   if (missing) *missing = plan.missing;
   std::vector<std::string> clips;
-  for (const std::string& c : plan.clips) clips.push_back("sounds/speech/" + Index().at(c));
+  for (const std::string& c : plan.clips) clips.push_back("sounds/speech/" + index.at(c));
   return clips;
 }
 

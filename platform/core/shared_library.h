@@ -4,6 +4,16 @@
 
 namespace ds {
 
+// The file name of a library the app opens at run time: the desktop's
+// versioned one, or the unversioned one an Android package carries.
+constexpr const char* LibraryFile([[maybe_unused]] const char* desktop, [[maybe_unused]] const char* android) {
+#ifdef __ANDROID__
+  return android;
+#else
+  return desktop;
+#endif
+}
+
 // Sets `out` to the function `name` of `lib`; false when it has none.
 template <class F>
 bool ResolveSymbol(void* lib, const char* name, F& out) {

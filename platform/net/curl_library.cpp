@@ -5,11 +5,7 @@
 namespace ds {
 namespace {
 
-#ifdef __ANDROID__
-constexpr const char* kFile = "libcurl.so";  // packaged with the app, unversioned
-#else
-constexpr const char* kFile = "libcurl.so.4";
-#endif
+constexpr const char* kFile = LibraryFile("libcurl.so.4", "libcurl.so");
 
 }  // namespace
 

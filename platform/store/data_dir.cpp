@@ -17,11 +17,7 @@ std::string& Dir() {
   return dir;
 }
 
-#ifdef __ANDROID__
-constexpr const char* kSdlLibrary = "libSDL2.so";
-#else
-constexpr const char* kSdlLibrary = "libSDL2-2.0.so.0";
-#endif
+constexpr const char* kSdlLibrary = LibraryFile("libSDL2-2.0.so.0", "libSDL2.so");
 
 }  // namespace
 

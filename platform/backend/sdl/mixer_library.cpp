@@ -5,11 +5,7 @@
 namespace ds {
 namespace {
 
-#ifdef __ANDROID__
-constexpr const char* kFile = "libSDL2_mixer.so";  // packaged with the app, unversioned
-#else
-constexpr const char* kFile = "libSDL2_mixer-2.0.so.0";
-#endif
+constexpr const char* kFile = LibraryFile("libSDL2_mixer-2.0.so.0", "libSDL2_mixer.so");
 
 }  // namespace
 
