@@ -79,7 +79,7 @@ TEST_F(TeacherPagesTest, ATeacherLogsInAndSeesTheClassAndEachStudent) {
   browser->Go(base + "/teacher/");
   EXPECT_EQ(browser->Url(), base + "/teacher/login") << "no session: the login page";
   LogIn("wrong-password");
-  EXPECT_NE(browser->PageText().find("登入名稱或密碼錯誤"), std::string::npos);
+  EXPECT_NE(browser->PageTextOnce("登入名稱或密碼錯誤").find("登入名稱或密碼錯誤"), std::string::npos);
   EXPECT_TRUE(browser->Screenshot(shots + "/login-refused.png"));
   LogIn("Teacher-Pass-77");
   ASSERT_EQ(browser->UrlOnce(base + "/teacher/"), base + "/teacher/");
@@ -104,7 +104,7 @@ TEST_F(TeacherPagesTest, ATeacherLogsInAndSeesTheClassAndEachStudent) {
 
   // A student's page: games by name, levels, stars, the chart, the detail in words.
   browser->Click(browser->Find("a[href='/teacher/student?id=S1001']"));
-  const std::string amy = browser->PageText();
+  const std::string amy = browser->PageTextOnce("陳小美（S1001）");
   for (const char* has : {"陳小美（S1001）", "我要刷牙（步驟排序）", "唔該有落", "刷牙用品大搜查", "容易", "困難", "第 1 關",
                           "次序錯了的步驟：第 2 步、第 3 步。", "第 2 格放了第 3 步：錯誤", "所有步驟次序正確。",
                           "目的地 2，在地點 3 落車：錯誤", "35.5"})

@@ -141,6 +141,16 @@ class WebDriver {
     }
     return "";
   }
+  // The page's text once it holds `want`, or the last seen after `seconds`:
+  // right after a click the old page may still be there to read.
+  std::string PageTextOnce(const std::string& want, double seconds = 15) {
+    std::string text = PageText();
+    for (int i = 0; text.find(want) == std::string::npos && i < static_cast<int>(seconds * 10); ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      text = PageText();
+    }
+    return text;
+  }
   void Type(const std::string& element, const std::string& text) {
     Session("POST", "/element/" + element + "/value", {{"text", text}});
   }
