@@ -21,6 +21,9 @@ class CardDragHandler : public ds::Component,
   static inline ds::Ref<ds::Object> item;
   static inline ds::Ref<ds::Object> startParent;
   static inline ds::Vector3 startPosition;
+  // Its place among `startParent`'s children: a row lays its cards out in
+  // sibling order, so a card put back as the last child would jump.
+  static inline int startIndex = 0;
 
   void OnBeginDrag(ds::PointerEventData&) override {
     if (item) return;
@@ -29,6 +32,7 @@ class CardDragHandler : public ds::Component,
     item = gameObject();
     startPosition = transform().position();
     startParent = gameObject()->parent();
+    startIndex = gameObject()->GetSiblingIndex();
     SetBlocking(false);
     gameObject()->SetParent(layer, true);
   }
@@ -46,10 +50,12 @@ class CardDragHandler : public ds::Component,
     if (gameObject()->parent() == layer) ReturnToStart(gameObject());
   }
 
-  // Puts a card back where the drag began.
+  // Puts a card back where the drag began: the dragged card itself, or the
+  // card it swapped with, which takes the dragged card's place in the row.
   static void ReturnToStart(ds::Object* card) {
     if (!card) return;
     card->SetParent(startParent.Get(), true);
+    card->SetSiblingIndex(startIndex);
     card->transform().SetPosition(startPosition);
   }
 

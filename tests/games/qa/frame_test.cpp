@@ -1,6 +1,12 @@
 // The frame shared by the question games: the timed introduction and the
-// start button, hooks bound once, and the one-card drag state.
+// start button, hooks bound once, the one-card drag state, and where a card
+// goes back to.
+#include <functional>
+#include <vector>
+
 #include "games/qa/change_shoes_game_cards.h"
+#include "games/qa/change_shoes_game_controller.h"
+#include "games/qa/csg_game_controller.h"
 #include "games/qa/get_off_game_controller.h"
 #include "games/qa/go_game_controller.h"
 #include "games/qa/sg_game_controller.h"
@@ -86,6 +92,51 @@ TEST_F(FrameTest, OneCardAtATimeAndADropWithoutADragChangesNothing) {
   EXPECT_EQ(a->parent(), field);
   // The two games' drag states are their own.
   EXPECT_FALSE(ChangeShoesGameDragHandler::item);
+}
+
+std::vector<ds::Object*> Children(const ds::Object* o) {
+  std::vector<ds::Object*> out;
+  for (const auto& c : o->children()) out.push_back(c.get());
+  return out;
+}
+
+TEST_F(FrameTest, ACardLetGoOverNothingOrSwappedBackTakesItsOwnPlaceInTheRow) {
+  struct Case {
+    const char* scene;
+    const char* start;
+    const char* row;
+    ds::Vector2 nothing;  // screen point with no target
+    std::function<ds::Object*()> target;
+  };
+  const Case cases[] = {
+      {"Change Shoes Game", "Canvas/Introduction/StartButton", "Canvas/Gameplay/Shoes", {960, 1060},
+       [] { return CSGGameController::Instance->changeShoesGameController->questionGirlObjs[0].Get(); }},
+      {"SortingGame", "Canvas/Intro/StartButton", "Canvas/Main Game/ItemFields", {1900, 1060},
+       [] { return SGGameController::Instate->sortingGameController->answerFieldObjects[0].Get(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.scene);
+    LoadAlone(c.scene);
+    Begin(c.start);
+    ds::Object* row = Must(c.row);
+    ASSERT_NE(row, nullptr);
+    const std::vector<ds::Object*> first = Children(row);
+    ASSERT_GE(first.size(), 4u);
+    Drag(first[1], c.nothing);
+    Step(2);
+    EXPECT_EQ(Children(row), first) << "the second card stays second";
+    Drag(first[2], c.target());
+    Step(2);
+    // The first card onto the same target: the card there takes its place.
+    Drag(first[0], c.target());
+    Step(2);
+    std::vector<ds::Object*> swapped = first;
+    swapped.erase(swapped.begin() + 2);
+    swapped[0] = first[2];
+    EXPECT_EQ(Children(row), swapped);
+    ds::World::Get().Reset();
+    ds::Ui::Reset();
+  }
 }
 
 }  // namespace
