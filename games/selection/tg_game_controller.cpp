@@ -274,18 +274,25 @@ bool TGGameController::CanvasPoint(ds::Vector2 screen, ds::Vector2& local) const
   return rt && ds::RectTransformUtility::ScreenPointToLocalPointInRectangle(rt, screen, local);
 }
 
-bool TGGameController::InsideSign(int which, ds::Vector2 local) const {
-  // The sign's corners and the pointer, both in the canvas's units: a sign
-  // nested anywhere under the canvas is judged where it is drawn.
-  ds::Object* signs = LevelChild(toiletIcons, currentLevelNumber);
-  ds::Object* sign = signs ? signs->GetChild(which) : nullptr;
-  const ds::RectTransform* rt = sign ? sign->rectTransform() : nullptr;
-  if (!rt || !sign->ActiveInHierarchy()) return false;
+bool TGGameController::InsideDrawn(const ds::Object* o, ds::Vector2 local) const {
+  // The rect's corners and the pointer, both in the canvas's units: an
+  // object nested anywhere under the canvas is judged where it is drawn.
+  const ds::RectTransform* rt = o ? o->rectTransform() : nullptr;
+  if (!rt || !o->ActiveInHierarchy()) return false;
   ds::Vector3 corners[4];
   rt->GetWorldCorners(corners);
   ds::Vector2 low, high;
   if (!CanvasPoint({corners[0].x, corners[0].y}, low) || !CanvasPoint({corners[2].x, corners[2].y}, high)) return false;
   return local.x >= low.x && local.y >= low.y && local.x < high.x && local.y < high.y;
+}
+
+bool TGGameController::InsideSign(int which, ds::Vector2 local) const {
+  // The sign's rect, and the queue box drawn beside it: a child who lets a
+  // figure go anywhere on the box they see has filed it.
+  ds::Object* signs = LevelChild(toiletIcons, currentLevelNumber);
+  ds::Object* queues = LevelChild(decidedQueue, currentLevelNumber);
+  return InsideDrawn(signs ? signs->GetChild(which) : nullptr, local) ||
+         InsideDrawn(queues ? queues->GetChild(which) : nullptr, local);
 }
 
 void TGGameController::Drop(DraggableObjectView& view, ds::Vector2 screen) {

@@ -123,6 +123,7 @@ class TGGameController : public ds::Component, public selection::VoiceCue {
   ds::Task ShowResult();
   void WriteRecord();
   bool InsideSign(int which, ds::Vector2 local) const;
+  bool InsideDrawn(const ds::Object* o, ds::Vector2 local) const;
   ds::Object* LevelChild(const ds::Ref<ds::Object>& parent, int k) const;
   DraggableObjectView* ViewOf(int itemID) const;
   void Fire(const char* trigger);

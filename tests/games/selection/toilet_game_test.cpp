@@ -194,6 +194,34 @@ TEST_F(ToiletGameTest, DropsHitTheSignWhereItIsDrawnOnAnyScreenSize) {
   EXPECT_EQ(G().selectedItems.size(), 2u);
 }
 
+TEST_F(ToiletGameTest, AFigureLetGoAnywhereOnTheQueueBoxAsDrawnIsFiled) {
+  MakeContext("S1|Amy");
+  StartFromMenu(SceneHelper::sc.Get(), 6, true, 5, "ToiletGame");
+  Begin();
+  // Points relative to the inner edge of each drawn queue box (canvas units).
+  struct Case {
+    bool ladies;
+    float fromInnerEdge;  // > 0: inside the box, < 0: past its inner edge
+    bool filed;
+  };
+  const Case cases[] = {{false, -3, false}, {true, -3, false}, {false, 25, true},
+                        {true, 25, true},   {false, 2, true},   {true, 2, true}};
+  int id = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.ladies ? "ladies " : "gents ") + std::to_string(c.fromInnerEdge));
+    ds::Vector3 corners[4];
+    Queue(c.ladies)->rectTransform()->GetWorldCorners(corners);
+    const float inner = c.ladies ? corners[0].x : corners[2].x;
+    const float scale = ds::Canvas::ReferenceToScreen({1, 0}).x - ds::Canvas::ReferenceToScreen({0, 0}).x;
+    const float x = inner + (c.ladies ? 1 : -1) * c.fromInnerEdge * scale;
+    const float y = (corners[0].y + corners[2].y) / 2;
+    const size_t before = G().selectedItems.size();
+    Drag(At(View(id)->gameObject()), {x, y});
+    EXPECT_EQ(G().selectedItems.size(), before + (c.filed ? 1 : 0));
+    if (c.filed) ++id;
+  }
+}
+
 TEST_F(ToiletGameTest, LeavingDuringTheResultWaitLosesNoRecordAndAGuestPostsNone) {
   StartServer();
   for (const bool guest : {true, false}) {
