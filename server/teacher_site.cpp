@@ -4,6 +4,7 @@
 #include <map>
 #include <set>
 
+#include "server/csv_text.h"
 #include "server/game_catalogue.h"
 #include "server/html.h"
 #include "server/password_hasher.h"
@@ -98,17 +99,6 @@ std::string Stars(const std::string& score) {
   std::string marks;
   for (int i = 0; i < n; ++i) marks += "★";
   return "<span class=\"stars\" aria-hidden=\"true\">" + marks + "</span> " + std::to_string(n);
-}
-
-// A spreadsheet runs a cell that starts like a formula: such a cell gets a
-// leading "'" so it is shown as text.
-std::string CsvCell(const std::string& v) {
-  const bool formula = !v.empty() && (v[0] == '=' || v[0] == '+' || v[0] == '-' || v[0] == '@');
-  const std::string shown = formula ? "'" + v : v;
-  if (!formula && shown.find('"') == std::string::npos) return shown;
-  std::string out = "\"";
-  for (char c : shown) out += c == '"' ? std::string("\"\"") : std::string(1, c);
-  return out + "\"";
 }
 
 }  // namespace
@@ -258,12 +248,8 @@ Reply TeacherSite::Doubtful(const TeacherSessions::Session& who) {
 Reply TeacherSite::Csv() {
   const auto records = db_.Records();
   if (!records) return {503, "the records could not be read\n", "database unreadable", "", {}};
-  std::string csv = "gameId,studentId,level,score,time,data\r\n";
-  for (const auto& r : *records) {
-    const std::string* values[6] = {&r.gameId, &r.studentId, &r.level, &r.score, &r.time, &r.data};
-    for (int i = 0; i < 6; ++i) csv += (i ? "," : "") + CsvCell(*values[i]);
-    csv += "\r\n";
-  }
+  std::string csv = CsvText::Row({"gameId", "studentId", "level", "score", "time", "data"});
+  for (const auto& r : *records) csv += CsvText::Row({r.gameId, r.studentId, r.level, r.score, r.time, r.data});
   return {200, csv, "csv export", "text/csv; charset=utf-8",
           {{"Content-Disposition", "attachment; filename=\"records.csv\""}}};
 }
