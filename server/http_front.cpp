@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <strings.h>
 #include <chrono>
 #include <ctime>
 #include <iostream>
@@ -56,6 +57,21 @@ std::string ClientAddress(MHD_Connection* c) {
   return host;
 }
 
+MHD_Result CollectForwarded(void* list, MHD_ValueKind, const char* key, size_t, const char* value, size_t size) {
+  if (key && strcasecmp(key, "X-Forwarded-For") == 0)
+    static_cast<std::vector<std::string_view>*>(list)->emplace_back(value ? value : "", value ? size : 0);
+  return MHD_YES;
+}
+
+// Behind a configured balancer, the address it names; else the peer's.
+std::string ClientOf(MHD_Connection* c, const TrustedProxies& proxies) {
+  std::string peer = ClientAddress(c);
+  if (proxies.Empty()) return peer;
+  std::vector<std::string_view> forwarded;
+  MHD_get_connection_values_n(c, MHD_HEADER_KIND, &CollectForwarded, &forwarded);
+  return proxies.ClientOf(peer, forwarded);
+}
+
 int SocketOf(MHD_Connection* c) {
   const MHD_ConnectionInfo* info = MHD_get_connection_info(c, MHD_CONNECTION_INFO_CONNECTION_FD);
   return info ? info->connect_fd : -1;
@@ -101,7 +117,7 @@ struct MultipartReader {
 
 // One request on its way in and out.
 struct HttpFront::Exchange {
-  enum class Route { Login, Record, Book, Teacher };
+  enum class Route { Login, Record, Book, Teacher, Health };
   Route route = Route::Record;
   std::string method, path, address;
   std::string body;
@@ -119,11 +135,18 @@ struct HttpFront::Callbacks {
       auto fresh = std::make_unique<Exchange>();
       fresh->method = method;
       fresh->path = url;
-      fresh->address = ClientAddress(c);
+      fresh->address = ClientOf(c, front->limits_.proxies);
       ex = fresh.get();
       *context = fresh.release();
       const bool post = ex->method == MHD_HTTP_METHOD_POST;
       const bool get = ex->method == MHD_HTTP_METHOD_GET || ex->method == MHD_HTTP_METHOD_HEAD;
+      if (ex->path == kHealthPath) {
+        // Serving (a stopping server no longer accepts); the store is not
+        // asked, a balancer asks every second or two.
+        ex->route = Exchange::Route::Health;
+        return front->Answer(c, *ex, get ? Reply{200, "ok\n", "health"} : Plain(405, "method not allowed")) ? MHD_YES
+                                                                                                        : MHD_NO;
+      }
       std::optional<Reply> refusal;
       if (ex->path == kLoginPath || ex->path == kRecordPath) {
         ex->route = ex->path == kLoginPath ? Exchange::Route::Login : Exchange::Route::Record;
@@ -244,7 +267,7 @@ bool HttpFront::Answer(MHD_Connection* c, Exchange& ex, const Reply& r) {
   MHD_add_response_header(res, MHD_HTTP_HEADER_CONTENT_TYPE, r.contentType.empty() ? kText : r.contentType.c_str());
   if (r.status == 405)
     MHD_add_response_header(res, MHD_HTTP_HEADER_ALLOW,
-                            ex.route == Exchange::Route::Book      ? "GET, HEAD"
+                            ex.route == Exchange::Route::Book || ex.route == Exchange::Route::Health ? "GET, HEAD"
                             : ex.route == Exchange::Route::Teacher ? "GET, HEAD, POST"
                                                                    : "POST");
   if (ex.route == Exchange::Route::Teacher) {

@@ -16,6 +16,7 @@
 #include "server/request_deadlines.h"
 #include "server/school_service.h"
 #include "server/teacher_site.h"
+#include "server/trusted_proxies.h"
 
 struct MHD_Daemon;
 struct MHD_Connection;
@@ -32,6 +33,7 @@ struct FrontLimits {
   int loginWorkers = 0;       // password checks at once; 0: from the machine
   size_t maxWaitingLogins = 512;
   size_t maxWaitingRecords = 8192;
+  TrustedProxies proxies;     // balancers whose X-Forwarded-For is believed
 };
 
 class HttpFront {
@@ -40,6 +42,7 @@ class HttpFront {
   static constexpr const char* kLoginPath = "/Testing/Login2.php";
   static constexpr const char* kRecordPath = "/Testing/Insert_Record.php";
   static constexpr const char* kBookPath = "/Quillory.pdf";
+  static constexpr const char* kHealthPath = "/health";  // for a balancer's check
 
   using LogSink = std::function<void(const std::string& line)>;
 

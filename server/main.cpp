@@ -19,6 +19,7 @@
 #include "server/password_hasher.h"
 #include "server/school_service.h"
 #include "server/text_rules.h"
+#include "server/trusted_proxies.h"
 
 using namespace dsserver;
 
@@ -30,6 +31,7 @@ const char* const kUsage =
     "usage:\n"
     "  dailysteps-server serve --db FILE|postgresql://USER@HOST/DB [--bind 127.0.0.1] [--port 8765] [--book FILE.pdf]\n"
     "        [--request-seconds 30] [--max-per-address 256]  (0: no limit, behind a load balancer)\n"
+    "        [--trusted-proxy ADDR,...]  (balancers whose X-Forwarded-For names the client)\n"
     "  dailysteps-server demo --db FILE [--bind 127.0.0.1] [--port 8765] [--book FILE.pdf]  (loopback only)\n"
     "        (the book defaults to the content's book/Quillory.pdf; --book \"\" serves none)\n"
     "  dailysteps-server add-student --db FILE --username U --student-id S --name NAME  (password on stdin)\n"
@@ -182,6 +184,7 @@ int Serve(const CommandLine& cl, bool demo) {
   if (!cl.Has("db")) return Fail(std::string(command) + " needs --db", 2);
   const std::string host = cl.Get("bind", "127.0.0.1");
   const int port = cl.Port("port", kDefaultPort);
+  std::string error;
   if (port < 0) return Fail("--port takes a number from 0 to 65535", 2);
   FrontLimits limits;
   const auto requestSeconds = Number(cl, "request-seconds", limits.requestSeconds, 1, 3600);
@@ -190,6 +193,12 @@ int Serve(const CommandLine& cl, bool demo) {
   if (!perAddress) return Fail("--max-per-address takes a number from 0 to 100000", 2);
   limits.requestSeconds = *requestSeconds;
   limits.maxPerAddress = *perAddress;
+  const auto proxies = TrustedProxies::Parse(cl.Get("trusted-proxy"), &error);
+  if (!proxies) return Fail("--trusted-proxy: " + error, 2);
+  limits.proxies = *proxies;
+  if (!limits.proxies.Empty() && limits.maxPerAddress != 0)
+    std::cerr << "dailysteps-server: warning: --max-per-address " << limits.maxPerAddress
+              << " counts a balancer's connections as one address's; give 0 behind it\n";
   // Its account and password are known to everyone.
   if (demo && !IsLoopback(host))
     return Fail("demo serves only on loopback; for a school use serve with accounts from add-student", 2);
@@ -210,7 +219,6 @@ int Serve(const CommandLine& cl, bool demo) {
   if (!db) return 1;
   if (demo) {
     const DemoAccount account = DemoAccount::FromEnvironment();
-    std::string error;
     if (!account.Ensure(*db, &error)) return Fail(error);
     std::cout << "demo account: username " << account.username << ", password " << account.password << "\n";
   }
@@ -223,7 +231,6 @@ int Serve(const CommandLine& cl, bool demo) {
 
   SchoolService service(*db);
   HttpFront front(service, book, limits);
-  std::string error;
   if (!front.Start(host, port, &error)) return Fail(error);
   const std::string shownHost = host.find(':') != std::string::npos ? "[" + host + "]" : host;
   std::cout << "listening on http://" << shownHost << ":" << front.Port() << std::endl;
@@ -249,7 +256,7 @@ int main(int argc, char** argv) {
   }
   std::set<std::string> known;
   if (command == "serve" || command == "demo")
-    known = {"db", "bind", "port", "book", "request-seconds", "max-per-address"};
+    known = {"db", "bind", "port", "book", "request-seconds", "max-per-address", "trusted-proxy"};
   else if (command == "add-student") known = {"db", "username", "student-id", "name"};
   else if (command == "add-teacher") known = {"db", "username", "name"};
   else if (command == "records" || command == "check") known = {"db"};
