@@ -44,10 +44,10 @@ add_test(NAME app_library_playscript
                  --script ${CMAKE_SOURCE_DIR}/tests/playscripts/app_library.play)
 set_tests_properties(app_library_playscript PROPERTIES WORKING_DIRECTORY ${run}/headless TIMEOUT 300
                      PASS_REGULAR_EXPRESSION "playscript passed")
-find_program(XVFB_RUN xvfb-run)
-if(XVFB_RUN)
+find_program(XVFB Xvfb)
+if(XVFB)
   add_test(NAME app_library_window_xvfb
-           COMMAND ${XVFB_RUN} -a ${CMAKE_COMMAND} -E env
+           COMMAND ${DS_WITH_XVFB} ${CMAKE_COMMAND} -E env
                    DAILYSTEPS_WINDOW_SCRIPT=${CMAKE_SOURCE_DIR}/tests/playscripts/app_library.play
                    $<TARGET_FILE:load-app-library> $<TARGET_FILE:main> --data-dir ${run}/window/data)
   set_tests_properties(app_library_window_xvfb PROPERTIES WORKING_DIRECTORY ${run}/window TIMEOUT 300

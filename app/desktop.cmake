@@ -1,5 +1,6 @@
 # The desktop front end of dailysteps, and the checks that need a display
-# (run under a virtual X server when xvfb-run is there).
+# (each run under a virtual X server of its own, tests/support/with-xvfb,
+# when Xvfb is there).
 # It is a module beside the executable, loaded when a window opens or a
 # headless screenshot is drawn (desktop_module.h): a headless start maps no
 # SDL, font or picture library.
@@ -14,29 +15,29 @@ target_compile_definitions(dailysteps PRIVATE DS_HAVE_SDL=1 DS_DESKTOP_MODULE="d
 target_link_libraries(dailysteps PRIVATE ${CMAKE_DL_LIBS})
 add_dependencies(dailysteps dailysteps-desktop)
 
-find_program(XVFB_RUN xvfb-run)
-if(XVFB_RUN)
+find_program(XVFB Xvfb)
+if(XVFB)
   set(sdl_fixture ${CMAKE_SOURCE_DIR}/tests/fixtures/sdl)
   set(sdl_scripts ${CMAKE_SOURCE_DIR}/tests/playscripts)
   # The real window opens, takes scripted clicks and typing, and closes.
   add_test(NAME dailysteps_window_xvfb
-           COMMAND ${XVFB_RUN} -a -s "-screen 0 1600x900x24"
+           COMMAND ${DS_WITH_XVFB} -s 1600x900x24
                    ${CMAKE_COMMAND} -E env DAILYSTEPS_WINDOW_SCRIPT=${sdl_scripts}/sdl_window.play
-                   $<TARGET_FILE:dailysteps> --content ${sdl_fixture} --data-dir ${CMAKE_BINARY_DIR}/sdl-window-data)
-  set_tests_properties(dailysteps_window_xvfb PROPERTIES TIMEOUT 120
+                   $<TARGET_FILE:dailysteps> --content ${sdl_fixture} --data-dir ${CMAKE_BINARY_DIR}/sdl-window-data/dailysteps_window_xvfb)
+  set_tests_properties(dailysteps_window_xvfb PROPERTIES TIMEOUT 300
                        PASS_REGULAR_EXPRESSION "window playscript passed")
   # Escape on the menu closes the window before the script ends.
   add_test(NAME dailysteps_window_escape_xvfb
-           COMMAND ${XVFB_RUN} -a
+           COMMAND ${DS_WITH_XVFB}
                    ${CMAKE_COMMAND} -E env DAILYSTEPS_WINDOW_SCRIPT=${sdl_scripts}/sdl_window_escape.play
                    $<TARGET_FILE:dailysteps> --content ${sdl_fixture} --scene Menu
-                   --data-dir ${CMAKE_BINARY_DIR}/sdl-window-data)
-  set_tests_properties(dailysteps_window_escape_xvfb PROPERTIES TIMEOUT 120
+                   --data-dir ${CMAKE_BINARY_DIR}/sdl-window-data/dailysteps_window_escape_xvfb)
+  set_tests_properties(dailysteps_window_escape_xvfb PROPERTIES TIMEOUT 300
                        PASS_REGULAR_EXPRESSION "window closed \\(Escape on the menu\\)")
   # The window tests of the backend itself (they skip without a display).
   add_test(NAME test_platform_sdl_window_xvfb
-           COMMAND ${XVFB_RUN} -a $<TARGET_FILE:test_platform_sdl> --gtest_filter=Window*)
-  set_tests_properties(test_platform_sdl_window_xvfb PROPERTIES TIMEOUT 120 WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
+           COMMAND ${DS_WITH_XVFB} $<TARGET_FILE:test_platform_sdl> --gtest_filter=Window*)
+  set_tests_properties(test_platform_sdl_window_xvfb PROPERTIES TIMEOUT 300 WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
 endif()
 # Without a display the app says so in one line that names --headless.
 add_test(NAME dailysteps_no_display

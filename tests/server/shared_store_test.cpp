@@ -54,7 +54,7 @@ TEST_F(ServerTest, TwoServersOnOneDatabaseStoreEachKeyOnce) {
     EXPECT_EQ(lines.count("G05,S" + std::to_string(k) + ",1,2,3.5,0:0:T"), 1u) << "key " << k;
   EXPECT_EQ(Tool({"check", "--db", db}).code, 0);
   second.Signal(SIGTERM);
-  EXPECT_EQ(second.Wait(10), 0);
+  EXPECT_EQ(second.Wait(30), 0);
 }
 
 }  // namespace

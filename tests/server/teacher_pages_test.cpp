@@ -46,7 +46,7 @@ class TeacherPagesTest : public ServerTest {
  protected:
   void SetUp() override {
     ServerTest::SetUp();
-    if (!WebDriver::Available()) GTEST_SKIP() << "no /usr/bin/chromium and /usr/bin/chromedriver (Debian's chromium, chromium-driver)";
+    if (!WebDriver::Available()) GTEST_SKIP() << WebDriver::Missing();
     AddStudent("amy", "S1001", "陳小美", "Amy-Pass-1");
     AddStudent("kit", "S1002", "<b>李家傑</b>", "Kit-Pass-1");
     const Run t = Tool({"add-teacher", "--db", db, "--username", "mswong", "--name", "黃老師"}, "Teacher-Pass-77\n");

@@ -84,19 +84,26 @@ class TestPostgres {
                     dir_) ||
         init.Wait(120) != 0)
       return Fail("initdb failed: " + init.Err());
-    port_ = ClosedPort();
-    server_ = std::make_unique<ChildProcess>();
-    if (!server_->Start(command({bin + "postgres", "-D", dir_ + "/data", "-p", std::to_string(port_), "-c",
-                                 "listen_addresses=127.0.0.1", "-c", "unix_socket_directories=" + dir_, "-c",
-                                 "max_connections=300"}),
-                        dir_))
-      return Fail("postgres did not start");
-    const std::string conninfo = "host=127.0.0.1 port=" + std::to_string(port_) + " dbname=postgres user=postgres";
-    for (int i = 0; i < 600; ++i) {
-      if (PQping(conninfo.c_str()) == PQPING_OK) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    // A free port may be taken by another test before postgres binds it:
+    // then postgres ends at once, and is started again on another.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+      port_ = ClosedPort();
+      server_ = std::make_unique<ChildProcess>();
+      if (!server_->Start(command({bin + "postgres", "-D", dir_ + "/data", "-p", std::to_string(port_), "-c",
+                                   "listen_addresses=127.0.0.1", "-c", "unix_socket_directories=" + dir_, "-c",
+                                   "max_connections=300"}),
+                          dir_))
+        return Fail("postgres did not start");
+      // Ready once it answers (generous for a busy two-core machine).
+      const std::string conninfo = "host=127.0.0.1 port=" + std::to_string(port_) + " dbname=postgres user=postgres";
+      const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(180);
+      while (std::chrono::steady_clock::now() < end && !server_->Ended()) {
+        if (PQping(conninfo.c_str()) == PQPING_OK) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      }
+      if (!server_->Ended()) return Fail("postgres did not answer in 180 s: " + server_->Err());
     }
-    return Fail("postgres did not answer: " + server_->Err());
+    return Fail("postgres ended three times: " + server_->Err());
   }
   bool Fail(const std::string& why) {
     why_ = why;

@@ -11,10 +11,10 @@
 #include <string>
 #include <thread>
 #include <chrono>
+#include <cstdlib>
 
 #include "server/raw_connection.h"
 #include "support/child_process.h"
-#include "support/closed_port.h"
 
 namespace dstest {
 
@@ -23,7 +23,7 @@ struct PlainHttp {
   int status = 0;
   std::string headers, body;
   static PlainHttp Send(int port, const std::string& method, const std::string& path, const std::string& body = "",
-                        const std::string& extraHeaders = "") {
+                        const std::string& extraHeaders = "", double seconds = 60) {
     RawConnection c(port);
     c.Send(method + " " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n" + extraHeaders +
            (body.empty() && method == "GET" ? std::string()
@@ -31,7 +31,7 @@ struct PlainHttp {
                                                   std::to_string(body.size()) + "\r\n") +
            "\r\n" + body);
     PlainHttp out;
-    const auto r = c.Read(60);
+    const auto r = c.Read(seconds);
     if (!r) return out;
     out.status = r->status;
     out.headers = r->headers;
@@ -43,60 +43,36 @@ struct PlainHttp {
 class WebDriver {
  public:
   using json = nlohmann::json;
-  static bool Available() { return access("/usr/bin/chromedriver", X_OK) == 0 && access("/usr/bin/chromium", X_OK) == 0; }
+  // Debian's paths, or DS_CHROMIUM / DS_CHROMEDRIVER where a browser lives elsewhere.
+  static std::string BrowserPath() { return Setting("DS_CHROMIUM", "/usr/bin/chromium"); }
+  static std::string DriverPath() { return Setting("DS_CHROMEDRIVER", "/usr/bin/chromedriver"); }
+  static bool Available() { return access(DriverPath().c_str(), X_OK) == 0 && access(BrowserPath().c_str(), X_OK) == 0; }
+  static std::string Missing() {
+    return "no browser to drive: " + DriverPath() + " and " + BrowserPath() +
+           " must both be there (Debian's chromium-driver and chromium, or DS_CHROMEDRIVER and DS_CHROMIUM)";
+  }
 
   // Starts chromedriver and a headless browser with a profile of its own;
-  // `dir` holds the driver's output.
+  // `dir` holds the driver's output. Every step waits for the one before it
+  // to say it is ready, never for a guessed time: the driver picks its own
+  // port and prints it once it listens (no port to lose to another test),
+  // then the browser is started within the driver's own start time. A
+  // driver or browser that failed is started once more, and the error says
+  // which step failed and what it printed.
   bool Start(const std::string& dir) {
     char tmpl[] = "/tmp/ds-browser-XXXXXX";
     if (!mkdtemp(tmpl)) return false;
     profile_ = tmpl;
-    // A free port may be taken by another test's driver before ours binds
-    // it, and a loaded machine starts the driver slowly: a few tries, each
-    // waiting up to 30 s for the driver to answer.
-    bool up = false;
-    for (int attempt = 0; attempt < 3 && !up; ++attempt) {
-      if (driver_) {
-        driver_->Signal(SIGTERM);
-        driver_->Wait(20);
-      }
-      port_ = ClosedPort();
-      driver_ = std::make_unique<ChildProcess>();
-      if (!driver_->Start({"/usr/bin/chromedriver", "--port=" + std::to_string(port_), "--allowed-ips=127.0.0.1"}, dir))
-        return false;
-      for (int i = 0; i < 600 && !up; ++i) {
-        up = PlainHttp::Send(port_, "GET", "/status").status == 200;
-        if (!up) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-      }
+    error_.clear();
+    for (int attempt = 0; attempt < 2; ++attempt) {
+      if (attempt > 0) StopDriver();
+      if (StartDriver(dir) && StartBrowser()) return true;
     }
-    if (!up) {
-      error_ = "chromedriver did not answer";
-      return false;
-    }
-    // No background traffic: this machine's network is closed to it.
-    json args = {"--headless=new", "--disable-gpu", "--disable-dev-shm-usage", "--window-size=1280,1000", "--no-first-run",
-                 "--disable-background-networking", "--disable-component-update", "--disable-sync", "--disable-quic",
-                 "--user-data-dir=" + profile_, "--lang=zh-HK"};
-    if (geteuid() == 0) args.push_back("--no-sandbox");  // the sandbox refuses to run as root
-    const json caps = {{"capabilities",
-                        {{"alwaysMatch",
-                          {{"browserName", "chrome"},
-                           {"goog:chromeOptions", {{"binary", "/usr/bin/chromium"}, {"args", args}}}}}}}};
-    const json r = Call("POST", "/session", caps);
-    if (!r.contains("sessionId")) {
-      error_ = r.dump();
-      return false;
-    }
-    session_ = r["sessionId"];
-    return true;
+    return false;
   }
   // Closes the browser, then the driver, then removes the profile.
   ~WebDriver() {
-    if (!session_.empty()) PlainHttp::Send(port_, "DELETE", "/session/" + session_);
-    if (driver_) {
-      driver_->Signal(SIGTERM);
-      driver_->Wait(20);
-    }
+    StopDriver();
     std::error_code ec;
     for (int i = 0; i < 50 && !profile_.empty() && std::filesystem::exists(profile_); ++i) {
       std::filesystem::remove_all(profile_, ec);  // the browser's last writes may still be landing
@@ -165,9 +141,68 @@ class WebDriver {
   }
 
  private:
+  static std::string Setting(const char* name, const char* fallback) {
+    const char* v = std::getenv(name);
+    return v && *v ? v : fallback;
+  }
+  // Loopback only (no --allowed-ips: with it the driver listens on every address).
+  bool StartDriver(const std::string& dir) {
+    static const std::string ready = "ChromeDriver was started successfully on port ";
+    driver_ = std::make_unique<ChildProcess>();
+    if (!driver_->Start({DriverPath(), "--port=0"}, dir)) {
+      error_ = "cannot run " + DriverPath();
+      return false;
+    }
+    // Generous: a busy two-core machine may take long to start any process.
+    const std::string line = driver_->WaitForLine(ready, 120);
+    if (line.empty()) {
+      error_ = std::string(driver_->Ended() ? "chromedriver ended" : "chromedriver printed no port in 120 s") +
+               "; it printed: " + driver_->Out() + driver_->Err();
+      return false;
+    }
+    port_ = std::atoi(line.c_str() + ready.size());
+    // Its own word that it takes sessions now.
+    for (int i = 0; i < 600; ++i) {
+      const json status = Call("GET", "/status");
+      if (status.is_object() && status.value("ready", false)) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    error_ = "chromedriver on port " + std::to_string(port_) + " never said it was ready";
+    return false;
+  }
+  // The driver waits for the browser itself and answers when it is up or
+  // has given up (its own time-out): the reply is waited for, bounded.
+  bool StartBrowser() {
+    // No background traffic: this machine's network is closed to it.
+    json args = {"--headless=new", "--disable-gpu", "--disable-dev-shm-usage", "--window-size=1280,1000", "--no-first-run",
+                 "--disable-background-networking", "--disable-component-update", "--disable-sync", "--disable-quic",
+                 "--user-data-dir=" + profile_, "--lang=zh-HK"};
+    if (geteuid() == 0) args.push_back("--no-sandbox");  // the sandbox refuses to run as root
+    const json caps = {{"capabilities",
+                        {{"alwaysMatch",
+                          {{"browserName", "chrome"},
+                           {"goog:chromeOptions", {{"binary", BrowserPath()}, {"args", args}}}}}}}};
+    const json r = Call("POST", "/session", caps, 300);
+    if (r.is_object() && r.contains("sessionId")) {
+      session_ = r["sessionId"];
+      return true;
+    }
+    error_ = "the browser did not start: " + (r.is_null() ? std::string("no answer from chromedriver in 300 s") : r.dump()) +
+             "; chromedriver printed: " + driver_->Err();
+    return false;
+  }
+  void StopDriver() {
+    if (!session_.empty()) Call("DELETE", "/session/" + session_);
+    session_.clear();
+    if (driver_) {
+      driver_->Signal(SIGTERM);
+      driver_->Wait(20);
+      driver_.reset();
+    }
+  }
   static std::string Str(const json& j) { return j.is_string() ? j.get<std::string>() : std::string(); }
-  json Call(const std::string& method, const std::string& path, const json& body = nullptr) {
-    const PlainHttp r = PlainHttp::Send(port_, method, path, body.is_null() ? "" : body.dump());
+  json Call(const std::string& method, const std::string& path, const json& body = nullptr, double seconds = 60) {
+    const PlainHttp r = PlainHttp::Send(port_, method, path, body.is_null() ? "" : body.dump(), "", seconds);
     const json j = json::parse(r.body, nullptr, false);
     if (j.is_discarded() || !j.contains("value")) return nullptr;
     return j["value"];

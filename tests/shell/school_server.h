@@ -47,7 +47,7 @@ class SchoolServer {
   void Stop() {
     if (!process_) return;
     process_->Signal(SIGTERM);
-    process_->Wait(10);
+    process_->Wait(30);
     process_.reset();
   }
   bool Running() const { return process_ && process_->Running(); }

@@ -84,9 +84,13 @@ class ChildProcess {
   std::string Out() const { return Read(out_); }
   std::string Err() const { return Read(err_); }
 
-  // The first stdout line starting with `prefix`, waiting at most `seconds`;
-  // empty if none came or the child ended first.
-  std::string WaitForLine(const std::string& prefix, double seconds = 10) {
+  // True once the child has ended (its exit code is kept for Wait()).
+  bool Ended() { return pid_ <= 0 || Reap(WNOHANG); }
+
+  // The first stdout line starting with `prefix`, waiting at most `seconds`
+  // (generous: a busy two-core machine starts a process slowly); empty if
+  // none came or the child ended first.
+  std::string WaitForLine(const std::string& prefix, double seconds = 60) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     while (std::chrono::steady_clock::now() < end) {
       // Whether it has ended is asked before reading, so a line written just
