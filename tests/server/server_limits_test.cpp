@@ -84,8 +84,12 @@ TEST_F(ServerTest, ConnectionsPerAddressAreCapped) {
   StartServer("serve", {"--max-per-address", "5"});
   const int port = Port();
   std::vector<std::unique_ptr<RawConnection>> held;
-  for (int i = 0; i < 5; ++i) held.push_back(std::make_unique<RawConnection>(port));
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));  // all five taken in
+  // Each answered once, so all five are surely taken in (and kept alive).
+  for (int i = 0; i < 5; ++i) {
+    held.push_back(std::make_unique<RawConnection>(port));
+    held.back()->Send(RawConnection::Post("/Testing/Insert_Record.php", kRecordBody));
+    ASSERT_TRUE(held.back()->Read(30)) << i;
+  }
   RawConnection sixth(port);
   EXPECT_TRUE(sixth.ClosedByServer(3)) << "a sixth connection from one address";
   // Another address is not shut out by the first one's connections.
@@ -110,14 +114,24 @@ TEST_F(ServerTest, ConnectionsQueueWhileTheServerIsBusy) {
     connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
     fds.push_back(fd);
   }
-  // A handshake the queue has no room for is retried after a second or more.
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  int established = 0;
-  for (int fd : fds) {
-    pollfd p{fd, POLLOUT, 0};
-    int err = 0;
-    socklen_t len = sizeof err;
-    if (poll(&p, 1, 0) == 1 && getsockopt(fd, SOL_SOCKET, SO_ERROR, &err, &len) == 0 && err == 0) ++established;
+  // The kernel completes the handshakes the queue has room for (one it has
+  // no room for is retried after a second or more): counted until the
+  // queue's 128 are in, at most 10 s on a busy machine.
+  auto count = [&] {
+    int n = 0;
+    for (int fd : fds) {
+      pollfd p{fd, POLLOUT, 0};
+      int err = 0;
+      socklen_t len = sizeof err;
+      if (poll(&p, 1, 0) == 1 && getsockopt(fd, SOL_SOCKET, SO_ERROR, &err, &len) == 0 && err == 0) ++n;
+    }
+    return n;
+  };
+  const auto until = Clock::now() + std::chrono::seconds(10);
+  int established = count();
+  while (established < 128 && Clock::now() < until) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    established = count();
   }
   server->Signal(SIGCONT);
   for (int fd : fds) close(fd);

@@ -229,7 +229,7 @@ TEST_F(ShellLogin, AReplyAfterLogoutIsIgnored) {
   ASSERT_TRUE(Login()->RequestUnderWay());
   Menu()->Logout();
   EXPECT_FALSE(Login()->isLogin);
-  std::this_thread::sleep_for(std::chrono::milliseconds(600));
+  ASSERT_TRUE(server.WaitAnswered(1)) << "the late reply was sent";
   Step(60);
   EXPECT_FALSE(Login()->isLogin);
   EXPECT_EQ(Login()->student_id, "");

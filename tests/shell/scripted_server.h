@@ -1,6 +1,7 @@
 #pragma once
 // A stand-in for the school server whose replies a test chooses: status,
 // body and delay, per endpoint. It records what each request carried.
+#include <atomic>
 #include <httplib.h>
 
 #include <chrono>
@@ -65,6 +66,13 @@ class ScriptedServer {
     std::lock_guard lock(mu_);
     byGame_.clear();
   }
+  // True once `n` requests have had their (possibly delayed) reply made,
+  // waiting at most `seconds`: a test waits for a late reply, not a guess.
+  bool WaitAnswered(int n, double seconds = 30) const {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (answered_ < n && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    return answered_ >= n;
+  }
   std::vector<Seen> Requests(const std::string& path = "") const {
     std::lock_guard lock(mu_);
     std::vector<Seen> out;
@@ -95,6 +103,7 @@ class ScriptedServer {
     if (r.delayMs) std::this_thread::sleep_for(std::chrono::milliseconds(r.delayMs));
     res.status = r.status;
     res.set_content(r.body, "text/plain; charset=utf-8");
+    ++answered_;
   }
 
   httplib::Server server_;
@@ -105,6 +114,7 @@ class ScriptedServer {
   std::deque<Reply> records_;
   std::map<std::string, Reply> byGame_;
   std::vector<Seen> seen_;
+  std::atomic<int> answered_{0};
 };
 
 }  // namespace dstest
