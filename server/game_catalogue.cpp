@@ -3,6 +3,8 @@
 #include <charconv>
 #include <map>
 
+#include "server/answer_content.h"
+
 namespace dsserver {
 namespace {
 
@@ -77,6 +79,61 @@ bool ParseEntries(const std::string& data, std::vector<Entry>* out) {
 std::string Mark(bool right) { return right ? "正確" : "錯誤"; }
 std::string N(long v) { return std::to_string(v); }
 
+// A name from the content, or the number and a mark that it is unknown.
+std::string Named(const std::map<long, std::string>& names, long n, const char* what) {
+  auto it = names.find(n);
+  return it != names.end() ? it->second : std::string(what) + " " + N(n) + "（不明）";
+}
+std::string StepName(const AnswerContent::Game& g, long i) {
+  return i >= 0 && i < static_cast<long>(g.steps.size()) ? "「" + g.steps[static_cast<size_t>(i)] + "」"
+                                                           : "第 " + N(i + 1) + " 步（不明）";
+}
+
+const AnswerContent::Level* LevelOf(const AnswerContent::Game* g, const std::string& level) {
+  if (!g) return nullptr;
+  auto it = g->levels.find(level);
+  return it == g->levels.end() ? nullptr : &it->second;
+}
+
+// Whether every number of the detail is one the content knows, and there
+// are as many entries as a whole game writes.
+bool DetailKnown(Game::Kind kind, const AnswerContent::Game& g, const AnswerContent::Level& level,
+                 const std::vector<Entry>& entries) {
+  if (static_cast<int>(entries.size()) != level.entries) return false;
+  for (size_t i = 0; i < entries.size(); ++i) {
+    const Entry& e = entries[i];
+    switch (kind) {
+      case Game::Steps: {
+        const long n = static_cast<long>(g.steps.size());
+        if (e.a != static_cast<long>(i) || e.b < 0 || e.b >= n || e.right != (e.a == e.b)) return false;
+        break;
+      }
+      case Game::Search:
+        if (!g.things.count(e.b)) return false;
+        break;
+      case Game::Dress:
+        if (!g.things.count(e.a) || e.b < 0 || e.b > 3) return false;
+        break;
+      case Game::Shoes:
+        if (!g.askers.count(e.a) || !g.things.count(e.b)) return false;
+        break;
+      case Game::Queue:
+        if (e.a < 0 || e.a >= 2 * level.signPairs || !g.girls.count(e.b) || e.right != (g.girls.at(e.b) == (e.a % 2 == 1)))
+          return false;
+        break;
+      case Game::Minibus: {
+        const long to = level.questions[i];
+        if ((e.a != to && e.b != to) || !g.things.count(e.a) || !g.things.count(e.b) || e.right != (e.a == e.b))
+          return false;
+        break;
+      }
+      case Game::NoDetail:
+        break;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 bool GameCatalogue::Known(const std::string& gameId) { return Games().count(gameId) != 0; }
@@ -87,48 +144,66 @@ std::string GameCatalogue::Name(const std::string& gameId) {
 }
 
 std::string GameCatalogue::Level(const std::string& gameId, const std::string& level) {
-  auto it = Games().find(gameId);
-  // The searches write the level played, not the difficulty.
-  if (it != Games().end() && it->second.kind == Game::Search) return "第 " + level + " 關";
-  if (level == "0") return "容易";
-  if (level == "1") return "困難";
-  return level;
+  const auto* l = LevelOf(AnswerContent::Get().Find(gameId), level);
+  return l ? l->name : level;
 }
 
-std::vector<std::string> GameCatalogue::Explain(const std::string& gameId, const std::string& data) {
-  auto it = Games().find(gameId);
+int GameCatalogue::MostStars(const std::string& gameId, const std::string& level) {
+  const auto* l = LevelOf(AnswerContent::Get().Find(gameId), level);
+  return l ? l->mostStars : -1;
+}
+
+std::vector<std::string> GameCatalogue::Explain(const Record& r) {
+  auto it = Games().find(r.gameId);
   if (it != Games().end() && it->second.kind == Game::NoDetail) return {"這個遊戲不記錄每題答案。"};
   std::vector<Entry> entries;
-  if (!ParseEntries(data, &entries)) return {"答案記錄的格式無法辨認：" + data};
+  if (!ParseEntries(r.data, &entries)) return {"答案記錄的格式無法辨認：" + r.data};
   if (entries.empty()) return {"沒有答案記錄。"};
-  std::vector<std::string> out;
   const Game::Kind kind = it == Games().end() ? Game::NoDetail : it->second.kind;
+  static const AnswerContent::Game kNothing;
+  const AnswerContent::Game* found = AnswerContent::Get().Find(r.gameId);
+  const AnswerContent::Game& g = found ? *found : kNothing;
+  const AnswerContent::Level* level = LevelOf(found, r.level);
+  std::vector<std::string> out;
   if (kind == Game::Steps) {
     std::string wrong;
     for (const auto& e : entries)
-      if (!e.right) wrong += (wrong.empty() ? "第 " : "、第 ") + N(e.a + 1) + " 步";
+      if (!e.right) wrong += (wrong.empty() ? "" : "、") + StepName(g, e.a);
     out.push_back(wrong.empty() ? "所有步驟次序正確。" : "次序錯了的步驟：" + wrong + "。");
   }
-  for (const auto& e : entries) {
+  for (size_t i = 0; i < entries.size(); ++i) {
+    const Entry& e = entries[i];
     switch (kind) {
       case Game::Steps:
-        out.push_back("第 " + N(e.a + 1) + " 格放了第 " + N(e.b + 1) + " 步：" + Mark(e.right));
+        out.push_back("第 " + N(e.a + 1) + " 格放了" + StepName(g, e.b) + "：" + Mark(e.right) +
+                      (e.right ? "" : "（應是" + StepName(g, e.a) + "）"));
         break;
       case Game::Search:
-        out.push_back("第 " + N(e.a + 1) + " 個選擇：物品 " + N(e.b) + (e.right ? "，是要找的物品" : "，不是要找的物品"));
+        out.push_back("揀了" + Named(g.things, e.b, "物品") + (e.right ? "：是要找的物品" : "：不是要找的物品"));
         break;
       case Game::Dress:
-        out.push_back("天氣 " + N(e.a) + "，所穿衣物保暖度合共 " + N(e.b) + "：" + (e.right ? "合適" : "不合適"));
+        out.push_back("第 " + N(static_cast<long>(i) + 1) + " 關，天氣" + Named(g.things, e.a, "天氣") +
+                      "，所穿衣物保暖度合共 " + (e.b >= 3 ? std::string("3 或以上") : N(e.b)) + "：" +
+                      (e.right ? "合適" : "不合適"));
         break;
-      case Game::Shoes:
-        out.push_back("女孩 " + N(e.a) + " 配上鞋子 " + N(e.b) + "：" + Mark(e.right));
+      case Game::Shoes: {
+        auto girl = g.askers.find(e.a);
+        out.push_back((girl != g.askers.end() ? "穿" + girl->second + "的女孩" : "女孩 " + N(e.a) + "（不明）") + "配上" +
+                      Named(g.things, e.b, "鞋子") + "：" + Mark(e.right));
         break;
+      }
       case Game::Queue:
-        out.push_back("題目 " + N(e.a) + "，人物 " + N(e.b) + (e.right ? " 排對了廁所" : " 排錯了廁所"));
+        out.push_back(Named(g.things, e.b, "人物") + "排去" + (e.a % 2 == 1 ? "女廁" : "男廁") + "：" + Mark(e.right));
         break;
-      case Game::Minibus:
-        out.push_back("目的地 " + N(e.a) + "，在地點 " + N(e.b) + " 落車：" + Mark(e.right));
+      case Game::Minibus: {
+        // The get-off game writes the stop first, the journey the
+        // destination first; the stage's destination tells them apart.
+        const long to = level && i < level->questions.size() ? level->questions[i] : e.a;
+        const long stop = e.a == to ? e.b : e.a;
+        out.push_back("目的地" + Named(g.things, to, "地點") + "，在" + Named(g.things, stop, "地點") + "落車：" +
+                      Mark(e.right));
         break;
+      }
       case Game::NoDetail:
         out.push_back(N(e.a) + "、" + N(e.b) + "：" + Mark(e.right));
         break;
@@ -147,7 +222,19 @@ std::vector<std::string> GameCatalogue::Doubts(const Record& r, bool knownStuden
   std::vector<Entry> entries;
   auto it = Games().find(r.gameId);
   const bool noDetail = it != Games().end() && it->second.kind == Game::NoDetail;
-  if (!noDetail && !ParseEntries(r.data, &entries)) doubts.push_back("答案記錄格式不符");
+  const bool parsed = noDetail || ParseEntries(r.data, &entries);
+  if (!parsed) doubts.push_back("答案記錄格式不符");
+  if (it == Games().end()) return doubts;
+  const AnswerContent::Game* g = AnswerContent::Get().Find(r.gameId);
+  const AnswerContent::Level* level = LevelOf(g, r.level);
+  if (!level) {
+    if (IsInt(r.level)) doubts.push_back("這個遊戲沒有這個程度");
+    return doubts;
+  }
+  long score = 0;
+  if (IsInt(r.score, &score) && (score < 0 || score > level->mostStars)) doubts.push_back("星數超出這個遊戲可得的範圍");
+  if (parsed && !noDetail && !DetailKnown(it->second.kind, *g, *level, entries))
+    doubts.push_back("答案記錄與遊戲內容不符");
   return doubts;
 }
 

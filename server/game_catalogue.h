@@ -13,13 +13,19 @@ class GameCatalogue {
   // The name shown in the app's menu; the id itself for an unknown one.
   static std::string Name(const std::string& gameId);
   static bool Known(const std::string& gameId);
-  // "容易" / "困難", or the level number where a game counts levels.
+  // The level's name as the child saw it (容易 / 困難); the field itself
+  // for one the game does not have.
   static std::string Level(const std::string& gameId, const std::string& level);
-  // The answer detail in sentences, one per entry, and a summary first
-  // where the game has one (which steps were out of order).
-  static std::vector<std::string> Explain(const std::string& gameId, const std::string& data);
-  // Why a stored record looks wrong (unknown game, a level, score or time
-  // that is no number, detail not in the entry form); empty when sound.
+  // The most stars the game gives at that level; -1 when unknown.
+  static int MostStars(const std::string& gameId, const std::string& level);
+  // The answer detail in sentences naming what the child saw (steps,
+  // items, garments, shoes, places, children), one per entry, and a
+  // summary first where the game has one (which steps were out of order).
+  static std::vector<std::string> Explain(const Record& r);
+  // Why a stored record looks wrong (unknown game or level, a score or
+  // time that is no number, more stars than the game gives, a detail not
+  // in the entry form or naming what the game does not have); empty when
+  // sound. Such a record is listed, never charted.
   static std::vector<std::string> Doubts(const Record& r, bool knownStudent);
 };
 

@@ -32,6 +32,7 @@ std::string StarsChart::Svg(const std::vector<StoredRecord>& records) {
   int maxStars = 1;
   size_t count = 0;
   for (const auto& r : records) {
+    if (!GameCatalogue::Doubts(r.record, true).empty()) continue;  // listed as doubtful instead
     int stars = 0;
     const auto& s = r.record.score;
     auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), stars);

@@ -1,5 +1,6 @@
 #include "server/teacher_site.h"
 
+#include <algorithm>
 #include <charconv>
 #include <map>
 #include <set>
@@ -32,6 +33,8 @@ table { border-collapse: collapse; background: #fff; width: 100%; }
 th, td { border: 1px solid var(--line); padding: 8px 12px; text-align: left; vertical-align: top; }
 th { background: #eef2f7; }
 td.num { text-align: right; font-variant-numeric: tabular-nums; }
+.nowrap { white-space: nowrap; }
+ul.detail li.doubt { list-style: none; margin-left: -20px; color: var(--bad); }
 ul.detail { margin: 0; padding-left: 20px; }
 ul.detail li.summary { list-style: none; margin-left: -20px; font-weight: bold; }
 .note { color: var(--soft); }
@@ -92,13 +95,19 @@ Reply Unreadable(const TeacherSessions::Session& who, Database& db) {
               "database unreadable");
 }
 
-std::string Stars(const std::string& score) {
+// "★★★☆ 3/4": the stars out of the most the game gives at that level, so
+// 3 reads the same in every game.
+std::string Stars(const Record& r) {
+  const std::string& score = r.score;
   int n = 0;
   auto [p, ec] = std::from_chars(score.data(), score.data() + score.size(), n);
-  if (ec != std::errc() || p != score.data() + score.size() || n < 0 || n > 10) return Escape(score);
+  const int most = GameCatalogue::MostStars(r.gameId, r.level);
+  if (ec != std::errc() || p != score.data() + score.size() || n < 0 || n > std::max(most, 10)) return Escape(score);
+  if (most >= 0 && n > most) return Escape(score) + "（這個遊戲最多 " + std::to_string(most) + " 粒）";
   std::string marks;
-  for (int i = 0; i < n; ++i) marks += "★";
-  return "<span class=\"stars\" aria-hidden=\"true\">" + marks + "</span> " + std::to_string(n);
+  for (int i = 0; i < std::max(n, most); ++i) marks += i < n ? "★" : "☆";
+  return "<span class=\"stars\" aria-hidden=\"true\">" + marks + "</span> " + std::to_string(n) +
+         (most >= 0 ? "/" + std::to_string(most) : "");
 }
 
 }  // namespace
@@ -191,12 +200,15 @@ Reply TeacherSite::Student(const TeacherSessions::Session& who, const std::strin
   for (auto it = records->rbegin(); it != records->rend(); ++it) {  // newest first
     const Record& r = it->record;
     std::string detail;
-    const auto lines = GameCatalogue::Explain(r.gameId, r.data);
+    const auto lines = GameCatalogue::Explain(r);
     const bool summary = lines.size() > 1 && r.gameId.size() == 3 && r.gameId[1] == '0';
+    std::string doubts;
+    for (const auto& d : GameCatalogue::Doubts(r, !name.empty())) doubts += (doubts.empty() ? "" : "、") + d;
+    if (!doubts.empty()) detail += "<li class=\"doubt\">有問題的紀錄（" + Escape(doubts) + "），不計入圖表</li>";
     for (size_t i = 0; i < lines.size(); ++i)
       detail += std::string(i == 0 && summary ? "<li class=\"summary\">" : "<li>") + Escape(html::Shown(lines[i], 400)) + "</li>";
     rows += "<tr><td>" + Escape(html::LocalTime(it->receivedAt)) + "</td><td>" + Escape(GameCatalogue::Name(r.gameId)) +
-            "</td><td>" + Escape(GameCatalogue::Level(r.gameId, r.level)) + "</td><td>" + Stars(r.score) +
+            "</td><td class=\"nowrap\">" + Escape(GameCatalogue::Level(r.gameId, r.level)) + "</td><td class=\"nowrap\">" + Stars(r) +
             "</td><td class=\"num\">" + Escape(r.time) + "</td><td><ul class=\"detail\">" + detail + "</ul></td></tr>";
   }
   const std::string chart = StarsChart::Svg(*records);
@@ -205,7 +217,7 @@ Reply TeacherSite::Student(const TeacherSessions::Session& who, const std::strin
     main += "<p class=\"note\">這位學生未有遊戲紀錄。</p>";
   } else {
     main += "<h3>星數變化</h3>" + chart +
-            "<h3>玩過的遊戲</h3><table><thead><tr><th>日期</th><th>遊戲</th><th>程度</th><th>星數</th>"
+            "<h3>玩過的遊戲</h3><table><thead><tr><th>日期</th><th>遊戲</th><th class=\"nowrap\">程度</th><th>星數</th>"
             "<th>時間（秒）</th><th>答案細節</th></tr></thead><tbody>" +
             rows + "</tbody></table>";
   }

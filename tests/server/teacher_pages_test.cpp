@@ -52,9 +52,11 @@ class TeacherPagesTest : public ServerTest {
     const Run t = Tool({"add-teacher", "--db", db, "--username", "mswong", "--name", "黃老師"}, "Teacher-Pass-77\n");
     ASSERT_EQ(t.code, 0) << t.err;
     StartServer();
-    for (const char* line : {"G01,S1001,0,2,35.5,0:0:T|1:2:F|2:1:F|3:3:T", "G01,S1001,0,4,20.2,0:0:T|1:1:T|2:2:T|3:3:T",
-                             "G16,S1001,1,2,61,4:4:T|2:3:F|7:7:T", "G10,S1001,1,2,12.5,0:10:T|1:15:F|2:12:T",
-                             "G12,S1002,0,1,25,0:1:T|1:0:F", "G99,S1001,0,1,2,0:1:T", "G04,S9999,0,1,2,0:0:T"})
+    for (const char* line : {"G01,S1001,0,5,35.5,0:0:T|1:2:F|2:1:F|3:3:T|4:4:T|5:5:T|6:6:T",
+                             "G01,S1001,0,7,20.2,0:0:T|1:1:T|2:2:T|3:3:T|4:4:T|5:5:T|6:6:T",
+                             "G16,S1001,1,2,61,2:2:T|3:5:F|6:6:T", "G10,S1001,1,2,12.5,0:1:T|1:5:F|2:3:T|3:6:F",
+                             "G12,S1002,0,1,25,1:1:T|2:4:F|4:2:F", "G99,S1001,0,1,2,0:1:T", "G04,S9999,0,1,2,0:0:T",
+                             "G12,S1001,0,9,25,1:1:T|2:2:T|4:4:T"})
       ASSERT_EQ(Post("/Testing/Insert_Record.php", RecordFields(line))->Status(), 200) << line;
     auto refused = RecordFields("G02,S1001,0,1,2,");
     refused[5].second = "0:1:T,extra";
@@ -102,21 +104,26 @@ TEST_F(TeacherPagesTest, ATeacherLogsInAndSeesTheClassAndEachStudent) {
     }
   EXPECT_TRUE(sawCookie);
 
-  // A student's page: games by name, levels, stars, the chart, the detail in words.
+  // A student's page: games by name, levels by name, stars out of the
+  // most, the chart, the detail in the names the child saw.
   browser->Click(browser->Find("a[href='/teacher/student?id=S1001']"));
   const std::string amy = browser->PageTextOnce("陳小美（S1001）");
-  for (const char* has : {"陳小美（S1001）", "我要刷牙（步驟排序）", "唔該有落", "刷牙用品大搜查", "容易", "困難", "第 1 關",
-                          "次序錯了的步驟：第 2 步、第 3 步。", "第 2 格放了第 3 步：錯誤", "所有步驟次序正確。",
-                          "目的地 2，在地點 3 落車：錯誤", "35.5"})
+  for (const char* has : {"陳小美（S1001）", "我要刷牙（步驟排序）", "唔該有落", "刷牙用品大搜查", "容易", "困難",
+                          "次序錯了的步驟：「刷上面嘅牙齒」、「刷下面嘅牙齒」。",
+                          "第 2 格放了「刷下面嘅牙齒」：錯誤（應是「刷上面嘅牙齒」）", "所有步驟次序正確。",
+                          "目的地港鐵站，在街市落車：錯誤", "揀了足球：不是要找的物品", "35.5", "★★★★★☆☆ 5/7",
+                          "★★★★★★★ 7/7", "★★☆ 2/3", "★★☆☆ 2/4", "9（這個遊戲最多 3 粒）",
+                          "有問題的紀錄（星數超出這個遊戲可得的範圍），不計入圖表"})
     EXPECT_NE(amy.find(has), std::string::npos) << has << " in:\n" << amy;
   EXPECT_EQ(browser->Count("svg.chart"), 1u);
-  EXPECT_EQ(browser->Count("svg.chart g.series"), 4u) << "a line per game played";
+  EXPECT_EQ(browser->Count("svg.chart g.series"), 3u) << "a line per game played, none for the doubtful G99 and G12";
   EXPECT_TRUE(browser->Screenshot(shots + "/student.png"));
 
   // Refused and doubtful records.
   browser->Go(base + "/teacher/doubtful");
   const std::string doubtful = browser->PageText();
   for (const char* has : {"G99,S1001,0,1,2,0:1:T", "未知的遊戲編號", "G04,S9999,0,1,2,0:0:T", "沒有這個學生編號的帳戶",
+                          "G12,S1001,0,9,25,1:1:T|2:2:T|4:4:T", "星數超出這個遊戲可得的範圍",
                           "被拒絕的紀錄", "欄位「data」含有逗號"})
     EXPECT_NE(doubtful.find(has), std::string::npos) << has << " in:\n" << doubtful;
   EXPECT_TRUE(browser->Screenshot(shots + "/doubtful.png"));
