@@ -50,7 +50,9 @@ void Object::NotifyActiveChanged(bool nowActive) {
       c->OnDisable();
       c->StopAllTasks();  // tasks end when their object is switched off
     }
-    if (destroyed_ || activeSelf_ != nowActive) return;  // a hook changed things under us
+    // A hook changed things under us. Below the object switched, activeSelf
+    // stays true while the hierarchy goes off, so the hierarchy is what counts.
+    if (destroyed_ || ActiveInHierarchy() != nowActive) return;
   }
   for (size_t i = 0; i < children_.size(); ++i) {
     Object* ch = children_[i].get();

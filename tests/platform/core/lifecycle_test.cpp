@@ -146,6 +146,24 @@ TEST_F(LifecycleTest, TasksEndWhenTheirObjectIsSwitchedOffOrDestroyed) {
   EXPECT_EQ(Scheduler::Get().RunningTaskCount(), 0);
 }
 
+// A screen switched off reaches everything under it: the second component of
+// a child (a press timer beside its picture) and the grandchildren too.
+TEST_F(LifecycleTest, SwitchingAParentOffAndOnReachesEveryComponentBelowIt) {
+  World& w = World::Get();
+  Object* screen = w.Create("Screen");
+  Object* logo = w.Create("Logo", screen);
+  Object* label = w.Create("Label", logo);
+  int k = 0;
+  for (Object* o : {screen, logo, logo, label}) o->AddComponent<Recorder>()->id = "r" + std::to_string(k++);
+  g_events.clear();
+
+  screen->SetActive(false);
+  EXPECT_EQ(g_events, (std::vector<std::string>{"r0.OnDisable", "r1.OnDisable", "r2.OnDisable", "r3.OnDisable"}));
+  g_events.clear();
+  screen->SetActive(true);
+  EXPECT_EQ(g_events, (std::vector<std::string>{"r0.OnEnable", "r1.OnEnable", "r2.OnEnable", "r3.OnEnable"}));
+}
+
 struct Nested : Component {
   std::vector<int> order;
   void Start() override { StartTask(Outer()); }
