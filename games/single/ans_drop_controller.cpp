@@ -39,7 +39,11 @@ void AnsDropController::UIController() {
   const bool shown = sprite != nullptr;
   const std::string number = std::to_string(id);
   if (text) text->text = number;
-  if (text2) text2->text = number;
+  if (text2) {
+    text2->text = number;
+    // The big number marks an empty slot; under a card it only muddies it.
+    if (text2->enabled() == shown) text2->SetEnabled(!shown);
+  }
   // Assigning into the label's own storage: no allocation once it has grown.
   if (textmsg) {
     if (shown) textmsg->text = msg;

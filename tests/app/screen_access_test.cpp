@@ -20,6 +20,7 @@
 #include "platform/ui/target_size.h"
 #include "platform/ui/text.h"
 #include "shell/access_voice.h"
+#include "shell/menu_controller.h"
 #include "shell/teacher_settings_controller.h"
 #include "support/screens.h"
 
@@ -28,18 +29,40 @@ namespace {
 struct Checked {
   std::string scene, name, script;
   bool childs = true;  // held to the size rule
+  bool easy = true;
+  int chapter = 1;
 };
 
+// Each screen in both difficulties (the hard levels lay out more), and the
+// step activity's for every routine (each lays out its own cards); the
+// shell's, the book's and the teacher's screens once.
 std::vector<Checked> AllScreens() {
+  const auto& list = ds::SceneManager::SceneList();
+  const int routines = static_cast<int>(MenuController::gameTitleName.size());
   std::vector<Checked> out;
-  for (const std::string& scene : ds::SceneManager::SceneList()) {
+  for (const std::string& scene : list) {
     const bool teacher = scene == TeacherSettingsController::kSceneName;
-    out.push_back({scene, "first", "", !teacher});
-    for (const screens::Screen& s : screens::kScreens)
-      if (scene == s.scene) out.push_back({scene, s.name, s.script});
+    const bool game = !teacher && scene != list.front() && scene != screens::kMenuScene && scene != "AR";
+    const bool perRoutine = scene == "AllSortingGame";
+    for (const bool easy : {true, false}) {
+      if (!easy && !game) continue;
+      for (int chapter = 1; chapter <= (perRoutine ? routines : 1); ++chapter) {
+        const std::string routine = chapter > 1 ? " / routine " + std::to_string(chapter) : "";
+        out.push_back({scene, "first" + routine, "", !teacher, easy, chapter});
+        for (const screens::Screen& s : screens::kScreens)
+          if (scene == s.scene && (easy || s.hardToo) && (chapter == 1 || s.everyRoutine))
+            out.push_back({scene, s.name + routine, s.script, true, easy, chapter});
+      }
+    }
   }
   return out;
 }
+
+// The screen sizes a tablet has: the reference, and the smallest scale.
+struct Size {
+  int w, h;
+};
+constexpr Size kSizes[] = {{1920, 1080}, {1280, 800}};
 
 // The teacher gate's sum, answered ("17 + 43 = ？").
 std::string Answer() {
@@ -93,41 +116,47 @@ class ScreenAccess : public ::testing::Test {
 
 TEST_F(ScreenAccess, EveryScreenHasBigTargetsClearLabelsThatFitAndEveryTextHeard) {
   ASSERT_TRUE(screens::Fresh(dataDir));
-  const std::vector<Checked> all = AllScreens();
-  std::vector<Checked> withTeacher = all;
-  withTeacher.push_back({TeacherSettingsController::kSceneName, "settings", "ANSWER", false});
-  withTeacher.push_back({TeacherSettingsController::kSceneName, "access", "ANSWER\nclick-text 輔助功能設定\nframes 2\n", false});
-  for (const Checked& c : withTeacher) {
-    SCOPED_TRACE(c.scene + " / " + c.name);
-    std::error_code ec;
-    std::filesystem::remove_all(dataDir, ec);
-    ASSERT_TRUE(screens::Fresh(dataDir));
-    ASSERT_TRUE(screens::Reach(c.scene));
-    screens::Frames(60);
-    std::string script = c.script;
-    if (script.rfind("ANSWER", 0) == 0)
-      script.replace(0, 6, "type Canvas/Gate/Answer " + Answer() + "\nclick-text 確定\nframes 2");
-    std::string printed;
-    ASSERT_TRUE(screens::RunScript(script, printed)) << printed;
-    screens::Frames(2);
-    ASSERT_EQ(ds::SceneManager::ActiveSceneName(), c.scene);
-    if (c.childs) {
-      EXPECT_EQ(Lines(ds::SmallTargetsOnScreen()), "") << "targets under 96x96";
+  std::vector<Checked> all = AllScreens();
+  all.push_back({TeacherSettingsController::kSceneName, "settings", "ANSWER", false});
+  all.push_back({TeacherSettingsController::kSceneName, "access", "ANSWER\nclick-text 輔助功能設定\nframes 2\n", false});
+  for (const Size size : kSizes)
+    for (const Checked& c : all) {
+      SCOPED_TRACE(c.scene + " / " + c.name + (c.easy ? "" : " / hard") + " at " + std::to_string(size.w) + "x" +
+                   std::to_string(size.h));
+      std::error_code ec;
+      std::filesystem::remove_all(dataDir, ec);
+      ASSERT_TRUE(screens::Fresh(dataDir));
+      ds::Screen::SetSize(size.w, size.h);
+      ASSERT_TRUE(screens::Reach(c.scene, c.easy, c.chapter));
+      screens::Frames(60);
+      std::string script = c.script;
+      if (script.rfind("ANSWER", 0) == 0)
+        script.replace(0, 6, "type Canvas/Gate/Answer " + Answer() + "\nclick-text 確定\nframes 2");
+      std::string printed;
+      if (!screens::RunScript(script, printed)) {
+        ADD_FAILURE() << printed;
+        continue;
+      }
+      screens::Frames(2);
+      ASSERT_EQ(ds::SceneManager::ActiveSceneName(), c.scene);
+      if (c.childs) {
+        EXPECT_EQ(Lines(ds::SmallTargetsOnScreen()), "") << "targets under 96x96";
+      }
+      std::string error;
+      SDL_Surface* frame = ds::Screenshot::DrawOffscreen(error);
+      ASSERT_TRUE(frame) << error;
+      EXPECT_EQ(Lines(Contrast(frame)), "") << "labels under 4.5:1";
+      // DS_SCREEN_SHOTS=DIR keeps each screen as a picture to look at.
+      if (const char* dir = std::getenv("DS_SCREEN_SHOTS")) {
+        std::string name = c.scene + "-" + c.name + (c.easy ? "" : "-hard") + "-" + std::to_string(size.w) + ".png";
+        for (char& ch : name)
+          if (ch == ' ' || ch == '/') ch = '_';
+        EXPECT_TRUE(ds::Screenshot::WritePng(frame, std::string(dir) + "/" + name, error)) << error;
+      }
+      SDL_FreeSurface(frame);
+      EXPECT_EQ(Lines(ds::Screenshot::OffscreenPainter()->Overflowing()), "") << "labels that do not fit";
+      EXPECT_EQ(Lines(Unheard()), "") << "texts without clips";
     }
-    std::string error;
-    SDL_Surface* frame = ds::Screenshot::DrawOffscreen(error);
-    ASSERT_TRUE(frame) << error;
-    EXPECT_EQ(Lines(Contrast(frame)), "") << "labels under 4.5:1";
-    // DS_SCREEN_SHOTS=DIR keeps each screen as a picture to look at.
-    if (const char* dir = std::getenv("DS_SCREEN_SHOTS")) {
-      std::string name = c.scene + "-" + c.name + ".png";
-      std::replace(name.begin(), name.end(), ' ', '_');
-      EXPECT_TRUE(ds::Screenshot::WritePng(frame, std::string(dir) + "/" + name, error)) << error;
-    }
-    SDL_FreeSurface(frame);
-    EXPECT_EQ(Lines(ds::Screenshot::OffscreenPainter()->Overflowing()), "") << "labels that do not fit";
-    EXPECT_EQ(Lines(Unheard()), "") << "texts without clips";
-  }
 }
 
 }  // namespace

@@ -32,6 +32,8 @@ struct Screen {
   const char* scene;
   const char* name;
   std::string script;  // from the scene's first screen, settled
+  bool hardToo = true;  // the script also plays the hard level
+  bool everyRoutine = false;  // ... and that of every routine (the step activity's)
 };
 // The step activity played to its end, each card carried by taps.
 inline const std::string kSortingPlayed =
@@ -44,15 +46,17 @@ inline const std::string kSortingPlayed =
 
 inline const Screen kScreens[] = {
     {"Main", "Login", "click-text 登出\nwait 1.5\n"},
+    {"Main", "Login typed", "click-text 登出\nwait 1.5\ntype Canvas/Login/UserName 陳大文\ntype Canvas/Login/PassWord demo1234\n"},
     {"Main", "Games", "click-text 開始遊戲\nwait 1.5\n"},
     {"Main", "Activities", "click-text 開始遊戲\nwait 1.5\nclick-text 我要刷牙\nwait 1.5\n"},
     {"Main", "Difficulty", "click-text 開始遊戲\nwait 1.5\nclick-text 我要刷牙\nwait 1.5\nclick-text 步驟你要知\nwait 1.5\n"},
-    {"AllSortingGame", "Playing", "click Canvas/IntroScreen/StartBtn\nwait 1\n"},
-    {"AllSortingGame", "Hint", "click Canvas/IntroScreen/StartBtn\nwait 1\nclick-text 完成\nframes 2\n"},
-    {"AllSortingGame", "Result", kSortingPlayed},
-    {"AllSortingGame", "End", kSortingPlayed + "click-text 睇正確次序\nframes 2\n"},
+    {"AllSortingGame", "Playing", "click Canvas/IntroScreen/StartBtn\nwait 1\n", true, true},
+    {"AllSortingGame", "Hint", "click Canvas/IntroScreen/StartBtn\nwait 1\nclick-text 完成\nframes 2\n", true, true},
+    {"AllSortingGame", "Result", kSortingPlayed, false},
+    {"AllSortingGame", "End", kSortingPlayed + "click-text 睇正確次序\nframes 2\n", false},
     {"GoToToliet", "Playing", "click Canvas/IntroScreen/StartBtn\nwait 1\n"},
-    {"GoToToliet", "Result", "click Canvas/IntroScreen/StartBtn\npress Canvas/MainScreen/Easy/Target\nwait 10.5\nrelease\nwait 1\n"},
+    {"GoToToliet", "Result", "click Canvas/IntroScreen/StartBtn\npress Canvas/MainScreen/Easy/Target\nwait 10.5\nrelease\nwait 1\n",
+     false},
     {"ToiletPaperGame", "Playing", "click Canvas/IntroScreen/StartBtn\nwait 1\n"},
     {"ToiletPaperGame", "Result", "click Canvas/IntroScreen/StartBtn\nclick Canvas/MainScreen/ConfirmBtn\nwait 1\n"},
     // Not idle: the bus stops every 4.6 s, and each stop writes its log
@@ -74,7 +78,8 @@ inline const Screen kScreens[] = {
      "drag \"Canvas/Gameplay/Shoes/ShoeCard[1]\" \"Canvas/Gameplay/Girls/GirlCard[1]\"\n"
      "drag \"Canvas/Gameplay/Shoes/ShoeCard[0]\" \"Canvas/Gameplay/Girls/GirlCard[2]\"\n"
      "frames 2\nclick Canvas/Gameplay/OkButton\nwait 0.5\n"
-     "click Canvas/Gameplay/StarPanel/ConfirmButton\nwait 1\n"},
+     "click Canvas/Gameplay/StarPanel/ConfirmButton\nwait 1\n",
+     false},
     // Not idle: the window's picture changes every 3 s, and each change writes
     // its three log lines (4 allocations); the frames between allocate nothing.
     {"Get Off Game", "Playing", "wait 3.1\nclick-text 開始\nframes 2\n"},
@@ -91,7 +96,8 @@ inline const Screen kScreens[] = {
      "drag \"Canvas/Main Game/ItemFields/r1_s5\" \"Canvas/Main Game/AnswerFields/Block3\"\n"
      "drag \"Canvas/Main Game/ItemFields/r1_s7\" \"Canvas/Main Game/AnswerFields/Block4\"\n"
      "frames 2\nclick \"Canvas/Main Game/OkButton\"\nwait 0.5\n"
-     "click \"Canvas/Main Game/NextButton\"\nwait 1\n"},
+     "click \"Canvas/Main Game/NextButton\"\nwait 1\n",
+     false},
     {"ChangeClothes", "Playing", "click Canvas/IntroScreen/StartBtn\nwait 1\n"},
     {"ChangeClothes", "Result", "click Canvas/IntroScreen/StartBtn\nwait 1\nclick Canvas/MainScreen/Board/OkBtn\nwait 1\n"},
     {"ChangeClothes", "End",
@@ -141,17 +147,18 @@ inline bool Fresh(std::string& dataDir) {
   return ds::Content::Install(kContent);
 }
 
-// Loads `scene` the way a child reaches it.
-inline bool Reach(const std::string& scene) {
+// Loads `scene` the way a child reaches it (a game of routine `chapter`, in
+// the difficulty chosen).
+inline bool Reach(const std::string& scene, bool easy = true, int chapter = 1) {
   const auto& list = ds::SceneManager::SceneList();
   const bool shellScene = scene == list.front() || scene == kMenuScene;
   if (!shellScene) {
     if (!ds::SceneManager::LoadNow(kMenuScene)) return false;
     Frames(2);
     if (SceneHelper* context = SceneHelper::sc.Get()) {
-      context->chapter = 1;
+      context->chapter = chapter;
       context->gameID = 0;
-      context->isEasy = true;
+      context->isEasy = easy;
       context->isGame = true;
     }
   }
