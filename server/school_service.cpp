@@ -47,6 +47,11 @@ std::vector<RefusedPost> SchoolService::RefusedPosts() {
 
 Reply SchoolService::Login(const FormFields& form, const std::string& address) {
   const std::string& user = FieldOrEmpty(form, "username");
+  // No account has an empty username. The app asks this to learn that a
+  // school server answers before it lets records go, several times a
+  // minute from a classroom's one address: counted, it would throttle
+  // every pupil behind that address.
+  if (user.empty()) return {200, "A", "no username"};
   const auto student = db_.FindStudent(user);
   if (!student) {
     throttle_.Failed(address);
@@ -61,7 +66,9 @@ Reply SchoolService::Login(const FormFields& form, const std::string& address) {
 }
 
 std::chrono::milliseconds SchoolService::LoginDelay(const FormFields& form, const std::string& address) {
-  return throttle_.Attempt(FieldOrEmpty(form, "username"), address);
+  const std::string& user = FieldOrEmpty(form, "username");
+  if (user.empty()) return std::chrono::milliseconds(0);  // answered "A" at once, see Login()
+  return throttle_.Attempt(user, address);
 }
 
 std::optional<Reply> SchoolService::ReadRecord(const FormFields& form,

@@ -7,6 +7,7 @@
 #include "platform/store/data_dir.h"
 #include "shell/log_text.h"
 #include "shell/record_text.h"
+#include "shell/school_probe.h"
 #include "shell/server_config.h"
 
 namespace {
@@ -58,9 +59,8 @@ ds::Task DataController::UploadDataToWeb(std::string data) {
   RetryOutbox();
 }
 
-ds::HttpRequestPtr DataController::Post(const shell::OutboxEntry& entry) {
-  // Read at every post: the teacher may have changed the address.
-  dataUploadLink = shell::ServerConfig::Url(kRecordPath);
+ds::HttpRequestPtr DataController::Send(const std::string& base, const shell::OutboxEntry& entry) {
+  dataUploadLink = base + kRecordPath;
   ds::Http::Fields form;
   for (size_t i = 0; i < 6; ++i) form.emplace_back(kFieldNames[i], entry.fields[i]);
   return ds::Http::PostForm(dataUploadLink, form, {{kKeyHeader, entry.key}});
@@ -137,45 +137,131 @@ bool DataController::KeepRefused(const std::string& key) {
   return kept;
 }
 
-// Every due record gets its post, whatever happened to the ones before it.
+std::vector<std::string> DataController::DueKeys() const {
+  std::vector<std::string> keys;
+  for (const auto& e : outbox_.Entries())
+    if (Due(e)) keys.push_back(e.key);
+  return keys;
+}
+
+void DataController::Failed(shell::OutboxEntry& e, const std::string& why) {
+  e.lastError = why;
+  e.lastStatus = 0;
+  e.lastRefused = false;
+  ++e.failedPosts;
+  e.nextTry = ds::Time::Exact() + BackoffSeconds(e.failedPosts);
+  unsavedChanges_ = true;
+}
+
+// Removals reach the disk after every few (a crash in between only means
+// repeats, which the server answers without storing again).
+void DataController::SaveRemovals(bool force) {
+  if (unsavedChanges_ || unsavedRemovals_ >= kRemovalsPerSave || (force && unsavedRemovals_ > 0)) {
+    outbox_.Save();
+    unsavedRemovals_ = 0;
+    unsavedChanges_ = false;
+  }
+}
+
+bool DataController::Settle(const std::string& key, const ds::HttpRequest& req) {
+  ds::Debug::Log(req.Error());  // an empty line when it went through
+  shell::OutboxEntry* e = outbox_.Find(key);  // the list may have changed meanwhile
+  if (!e) return false;
+  const Outcome outcome = Judge(req);
+  if (outcome == Outcome::Delivered) {
+    if (outbox_.Remove(key)) ++unsavedRemovals_;
+    return true;
+  }
+  const std::string why = req.Error() + (req.Text().empty() ? "" : ": " + shell::LogText(req.Text()));
+  if (outcome == Outcome::Refused) {
+    e->lastError = why;
+    e->lastStatus = static_cast<int>(req.Status());
+    // Kept aside, or (when the kept list cannot be written) it waits like any other.
+    if (++e->refusals >= kRefusalsBeforeKept && KeepRefused(key)) return false;
+  }
+  Failed(*e, why);
+  e->lastStatus = static_cast<int>(req.Status());
+  e->lastRefused = outcome == Outcome::Refused;
+  ds::Debug::Log("Outbox: record " + ShortKey(key) + (outcome == Outcome::Refused ? " was refused" : " did not go") +
+                 "; next try in " + std::to_string(static_cast<int>(BackoffSeconds(e->failedPosts))) + " s" +
+                 (outcome == Outcome::Refused ? " (" + e->lastError + ")" : ""));
+  return false;
+}
+
+// A round: is a school server there? Then the due records one at a time
+// until one is delivered, then every other record several at a time, also
+// those still waiting after failed posts (the server is back). A record
+// whose wait is for a refusal keeps it: posting it again at once would
+// only use up its refusals.
 ds::Task DataController::RetryRound() {
   do {
     retryAgain_ = false;
-    std::vector<std::string> keys;
-    for (const auto& e : outbox_.Entries())
-      if (Due(e)) keys.push_back(e.key);
-    int removed = 0;
-    bool changed = false;
-    for (const auto& key : keys) {
+    std::vector<std::string> due = DueKeys();
+    if (due.empty()) continue;
+    // Read at every round: the teacher may have changed the address. The
+    // round's posts all go where its probe was answered.
+    const std::string base = shell::ServerConfig::BaseUrl();
+    auto probe = shell::SchoolProbe::Send(base);
+    co_await *probe;
+    if (shell::SchoolProbe::Judge(*probe) != shell::SchoolProbe::Verdict::School) {
+      const std::string why = "no school server answered (" + shell::SchoolProbe::Detail(*probe) + ")";
+      for (const auto& key : due)
+        if (shell::OutboxEntry* e = outbox_.Find(key)) Failed(*e, why);
+      ds::Debug::Log("Outbox: " + base + " did not answer as a school server does (" +
+                     shell::SchoolProbe::Detail(*probe) + "); nothing was sent");
+      SaveRemovals(true);
+      continue;
+    }
+    size_t tried = 0;
+    bool delivered = false;
+    while (tried < due.size() && !delivered) {
+      const std::string key = due[tried++];
       const shell::OutboxEntry* entry = outbox_.Find(key);
       if (!entry || !Due(*entry)) continue;
       posting_ = key;
-      auto req = Post(*entry);
+      auto req = Send(base, *entry);
       co_await *req;
       posting_.clear();
-      ds::Debug::Log(req->Error());  // an empty line when it went through
-      shell::OutboxEntry* e = outbox_.Find(key);  // the list may have grown meanwhile
-      if (!e) continue;
-      const Outcome outcome = Judge(*req);
-      if (outcome == Outcome::Delivered) {
-        if (outbox_.Remove(key) && ++removed % kRemovalsPerSave == 0) outbox_.Save();
-        continue;
-      }
-      changed = true;
-      e->lastError = req->Error() + (req->Text().empty() ? "" : ": " + shell::LogText(req->Text()));
-      // Kept aside, or (when the kept list cannot be written) it waits like any other.
-      if (outcome == Outcome::Refused && ++e->refusals >= kRefusalsBeforeKept && KeepRefused(key)) continue;
-      ++e->failedPosts;
-      e->nextTry = ds::Time::Exact() + BackoffSeconds(e->failedPosts);
-      ds::Debug::Log("Outbox: record " + ShortKey(key) + (outcome == Outcome::Refused ? " was refused" : " did not go") +
-                     "; next try in " + std::to_string(static_cast<int>(BackoffSeconds(e->failedPosts))) + " s" +
-                     (outcome == Outcome::Refused ? " (" + e->lastError + ")" : ""));
+      delivered = Settle(key, *req);
     }
-    if (changed || removed % kRemovalsPerSave != 0) outbox_.Save();
+    if (delivered) {
+      std::vector<std::string> rest;
+      const std::vector<std::string> done(due.begin(), due.begin() + static_cast<long>(tried));
+      for (const auto& e : outbox_.Entries())
+        if ((Due(e) || !e.lastRefused) && std::find(done.begin(), done.end(), e.key) == done.end())
+          rest.push_back(e.key);
+      co_await PostTogether(base, std::move(rest));
+    }
+    SaveRemovals(true);
   } while (retryAgain_);
   if (!outbox_.Empty()) ds::Debug::Log("Outbox: " + std::to_string(outbox_.Size()) + " record(s) wait");
   retrying_ = false;
   ScheduleNext();
+}
+
+// Up to kPostsAtOnce under way; each frame settles what finished and tops up.
+ds::Task DataController::PostTogether(std::string base, std::vector<std::string> keys) {
+  size_t next = 0;
+  while (next < keys.size() || !underWay_.empty()) {
+    while (next < keys.size() && underWay_.size() < static_cast<size_t>(kPostsAtOnce)) {
+      const std::string& key = keys[next++];
+      if (const shell::OutboxEntry* e = outbox_.Find(key)) underWay_.emplace_back(key, Send(base, *e));
+    }
+    if (underWay_.empty()) continue;
+    posting_ = underWay_.front().first;
+    co_await ds::WaitUntil{[this] {
+      return std::any_of(underWay_.begin(), underWay_.end(), [](const Post& p) { return p.second->IsDone(); });
+    }};
+    std::vector<Post> finished;
+    std::erase_if(underWay_, [&](Post& p) {
+      if (!p.second->IsDone()) return false;
+      finished.push_back(std::move(p));
+      return true;
+    });
+    for (const auto& [key, req] : finished) Settle(key, *req);
+    SaveRemovals(false);
+  }
+  posting_.clear();
 }
 
 // One timer for the earliest record that waits; none when nothing waits.

@@ -49,6 +49,7 @@ std::string RecordOutbox::Encode(const std::vector<OutboxEntry>& entries) {
     json r = {{"key", e.key}, {"fields", e.fields}};
     if (e.refusals > 0) r["refusals"] = e.refusals;
     if (!e.lastError.empty()) r["lastError"] = e.lastError;
+    if (e.lastStatus > 0) r["lastStatus"] = e.lastStatus;
     list.push_back(std::move(r));
   }
   // One record a line: small, and still readable for a person.
@@ -89,6 +90,8 @@ bool RecordOutbox::Decode(const std::string& text, std::vector<OutboxEntry>& ent
       if (auto it = r.find("refusals"); it != r.end() && it->is_number_unsigned() && *it <= 1000000)
         e.refusals = it->get<int>();
       if (auto it = r.find("lastError"); it != r.end() && it->is_string()) e.lastError = it->get<std::string>();
+      if (auto it = r.find("lastStatus"); it != r.end() && it->is_number_unsigned() && *it < 1000)
+        e.lastStatus = it->get<int>();
       entries.push_back(std::move(e));
     }
     ++index;

@@ -21,10 +21,12 @@ struct OutboxEntry {
   // Kept in the file only when set, so a file without them (an older one)
   // reads as a record nobody has refused yet.
   int refusals = 0;       // 4xx answers (not 408/429) so far
-  std::string lastError;  // the last failed post's error, for the teacher
+  std::string lastError;  // the last failed post's error and the start of the reply, for the log
+  int lastStatus = 0;     // its HTTP status (0: none came), for the teacher's screen
   // This run only: a restart tries every record once at start.
   int failedPosts = 0;    // posts in a row that did not deliver it
   double nextTry = 0;     // game clock (Time::Exact) before which it waits
+  bool lastRefused = false;  // its wait is for a refusal, not for a server that was away
 };
 
 class RecordOutbox {

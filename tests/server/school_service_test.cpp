@@ -111,6 +111,30 @@ TEST_F(SchoolServiceTest, LoginRepliesAForUnknownCForWrongPasswordElseNumberAndN
   EXPECT_EQ(service->InsertRecord(RecordForm({"G01", "S1001", "0", "1", "2", ""}), std::nullopt).status, 200);
 }
 
+// The app asks with an empty login whether a school server answers, before
+// each round of records: from one classroom's address many times an hour.
+// It is answered "A" and never counted, so no pupil behind that address
+// waits for it.
+TEST_F(SchoolServiceTest, AnEmptyLoginIsAnsweredAAtOnceAndThrottlesNobody) {
+  Add("amy", "S1001", "陳小美", kAmyPassword);
+  const std::string room = "10.0.0.7";
+  for (int i = 0; i < 60; ++i) {
+    const FormFields probe = i % 2 ? Form({{"username", ""}, {"pw", ""}}) : Form({});
+    EXPECT_EQ(service->LoginDelay(probe, room).count(), 0) << "probe " << i;
+    EXPECT_EQ(service->Login(probe, room).body, "A") << "probe " << i;
+  }
+  const FormFields amy = Form({{"username", "amy"}, {"pw", kAmyPassword}});
+  EXPECT_EQ(service->LoginDelay(amy, room).count(), 0);
+  EXPECT_EQ(service->Login(amy, room).body, "S1001|陳小美");
+  // A username that someone guesses at is still counted.
+  const FormFields guess = Form({{"username", "nobody"}, {"pw", "x"}});
+  for (int i = 0; i < 12; ++i) {
+    service->LoginDelay(guess, room);
+    service->Login(guess, room);
+  }
+  EXPECT_GT(service->LoginDelay(guess, room).count(), 0);
+}
+
 TEST_F(SchoolServiceTest, InjectionTextIsStoredAndMatchedLiterally) {
   const std::string odd = "o'brien\"; DROP TABLE records; --";
   Add(odd, "S7", "O'Brien", "pw-7");

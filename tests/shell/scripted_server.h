@@ -4,6 +4,7 @@
 #include <atomic>
 #include <httplib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <deque>
 #include <map>
@@ -57,6 +58,24 @@ class ScriptedServer {
     std::lock_guard lock(mu_);
     for (auto& r : replies) records_.push_back(std::move(r));
   }
+  // What any server that is not a school server says to every request (a
+  // guest network's sign-in page, a server that answers 204 to anything):
+  // the login reply, and the record reply once the queue is empty.
+  void AnswerEverything(Reply r) {
+    std::lock_guard lock(mu_);
+    login_ = r;
+    recordDefault_ = std::move(r);
+  }
+  // The reply to record posts once the queue is empty (200 "OK" unless set).
+  void SetRecordDefault(Reply r) {
+    std::lock_guard lock(mu_);
+    recordDefault_ = std::move(r);
+  }
+  // The most record posts that were being answered at one moment.
+  int MaxRecordsAtOnce() const {
+    std::lock_guard lock(mu_);
+    return maxAtOnce_;
+  }
   // Every record post whose gameId is `gameId` gets this reply, before the queue.
   void ReplyForGame(const std::string& gameId, Reply r) {
     std::lock_guard lock(mu_);
@@ -97,10 +116,15 @@ class ScriptedServer {
         r = records_.front();
         records_.pop_front();
       } else {
-        r = {200, "OK", 0};
+        r = recordDefault_;
       }
+      if (req.path != "/Testing/Login2.php") maxAtOnce_ = std::max(maxAtOnce_, ++atOnce_);
     }
     if (r.delayMs) std::this_thread::sleep_for(std::chrono::milliseconds(r.delayMs));
+    if (req.path != "/Testing/Login2.php") {
+      std::lock_guard lock(mu_);
+      --atOnce_;
+    }
     res.status = r.status;
     res.set_content(r.body, "text/plain; charset=utf-8");
     ++answered_;
@@ -111,6 +135,8 @@ class ScriptedServer {
   std::thread thread_;
   mutable std::mutex mu_;
   Reply login_{200, "A", 0};
+  Reply recordDefault_{200, "OK", 0};
+  int atOnce_ = 0, maxAtOnce_ = 0;
   std::deque<Reply> records_;
   std::map<std::string, Reply> byGame_;
   std::vector<Seen> seen_;

@@ -6,6 +6,7 @@
 #include <regex>
 #include <sstream>
 
+#include "shell/school_probe.h"
 #include "tests/shell/school_server.h"
 #include "tests/shell/scripted_server.h"
 #include "tests/shell/shell_test.h"
@@ -112,6 +113,113 @@ TEST_F(ShellUpload, ThePostIsTheSixFieldsInOrderWithTheRecordsKey) {
   EXPECT_EQ(ds::Debug::Lines().back(), "");  // the request's error text: none
 }
 
+// A guest network's sign-in page answers every address with 200 and a web
+// page; some servers answer 204 to anything. Neither showed itself to be a
+// school server, so no record is even posted: each waits as after a
+// failed post, and goes once a school server answers there.
+TEST_F(ShellUpload, ARecordLeavesOnlyOnceASchoolServerAnsweredInTheSameRound) {
+  struct Case {
+    const char* what;
+    ScriptedServer::Reply everything;
+  };
+  const Case cases[] = {
+      {"a sign-in page", {200, "<!DOCTYPE html><html><body><form>請先登入 Wi-Fi|guest</form></body></html>", 0}},
+      {"204 to anything", {204, "", 0}},
+      {"200 and nothing", {200, "", 0}},
+      {"a refusal outside 2xx", {403, "A", 0}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(dataDir);
+    shell::RecordOutbox box(OutboxFile());
+    for (int i = 0; i < 10; ++i)
+      ASSERT_TRUE(box.Add({shell::RecordOutbox::NewKey(), {"G01", "S1", "0", std::to_string(i), "2", "x"}}));
+    ScriptedServer server;
+    server.AnswerEverything(c.everything);
+    UseServer(server.Base());
+    Restart(false);
+    Ready();
+    ASSERT_TRUE(StepUntil([] { return !Uploader()->Retrying(); }));
+    PassRetryPeriod();  // the next round asks again
+    ASSERT_TRUE(StepUntil([] { return !Uploader()->Retrying(); }));
+    EXPECT_EQ(server.Requests("/Testing/Login2.php").size(), 2u);
+    EXPECT_TRUE(server.Requests(kRecordPath).empty());
+    EXPECT_EQ(Uploader()->Outbox().Size(), 10u);
+    EXPECT_EQ(OutboxOnDisk().size(), 10u);
+    EXPECT_TRUE(ds::Debug::Contains("did not answer as a school server does")) << ds::Debug::Lines().back();
+    // The same address, a school server now.
+    server.SetLogin({200, "A", 0});
+    server.SetRecordDefault({200, "OK", 0});
+    for (int i = 0; i < 3; ++i) PassRetryPeriod();
+    ASSERT_TRUE(StepUntil([] { return OutboxEmpty(); }));
+    EXPECT_EQ(server.Requests(kRecordPath).size(), 10u);
+    EXPECT_TRUE(OutboxOnDisk().empty());
+  }
+}
+
+// What counts as a school server's answer to the empty login.
+TEST(SchoolProbeReply, OnlyARepliesTheLoginProtocolAllowsCount) {
+  using V = shell::SchoolProbe::Verdict;
+  struct Case {
+    long status;
+    const char* text;
+    const char* error;
+    V verdict;
+  };
+  const Case cases[] = {
+      {200, "A", "", V::School},
+      {200, "C", "", V::School},
+      {200, "S1|Amy", "", V::School},
+      {200, "S1|Amy|x", "", V::School},
+      {200, "A\n", "", V::OtherReply},
+      {200, " A", "", V::OtherReply},
+      {200, "", "", V::OtherReply},
+      {204, "", "", V::OtherReply},
+      {200, "OK", "", V::OtherReply},
+      {200, "<html><a href=\"x|y\">", "", V::OtherReply},
+      {200, "S1|Amy\n<p>sign in</p>", "", V::OtherReply},
+      {302, "", "HTTP 302", V::Status},
+      {404, "A", "HTTP 404", V::Status},
+      {503, "C", "HTTP 503", V::Status},
+      {0, "", "Couldn't connect to server", V::NoAnswer},
+  };
+  for (const auto& c : cases) {
+    ds::HttpRequest req("http://127.0.0.1:1/Testing/Login2.php");
+    req.Finish(c.status, c.text, c.error);
+    EXPECT_EQ(shell::SchoolProbe::Judge(req), c.verdict) << c.status << " '" << c.text << "'";
+  }
+}
+
+// Records waited after failed posts, finished at different times; once the
+// server is back, the first post that goes takes every one of them along,
+// several at a time, without waiting out their waits. A record whose wait
+// is for a refusal keeps it.
+TEST_F(ShellUpload, OnceAPostGoesTheWaitingRecordsFollowSeveralAtATime) {
+  ScriptedServer server;
+  server.ReplyForGame("G09", {400, "no", 0});
+  UseServer(server.Base());
+  Ready();
+  Finish("G09,S1,0,1,2,r");  // refused once: waits 30 s
+  ASSERT_TRUE(StepUntil([] { return !Uploader()->Retrying(); }));
+  server.AnswerEverything({503, "busy", 0});  // away
+  const double t0 = ds::Time::Exact();
+  for (int i = 0; i < 12; ++i) Finish("G01,S1,0," + std::to_string(i) + ",2,a");
+  ASSERT_TRUE(StepUntil([] { return !Uploader()->Retrying(); }));
+  for (int i = 0; i < 20; ++i) Step(1, 0.5);
+  for (int i = 0; i < 12; ++i) Finish("G02,S1,0," + std::to_string(i) + ",2,b");  // due 10 s after the first
+  ASSERT_TRUE(StepUntil([] { return !Uploader()->Retrying(); }));
+  ASSERT_EQ(Uploader()->Outbox().Size(), 25u);
+  const size_t before = server.Requests(kRecordPath).size();
+  server.SetLogin({200, "A", 0});  // back
+  server.SetRecordDefault({200, "OK", 100});
+  while (ds::Time::Exact() - t0 < 30.5) Step(1, 0.5);
+  ASSERT_TRUE(StepUntil([] { return Uploader()->Outbox().Size() == 1 && !Uploader()->Retrying(); }, 15, 0.001));
+  EXPECT_LT(ds::Time::Exact() - t0, 39.5);  // before the later records' wait was over
+  EXPECT_EQ(Uploader()->Outbox().Entries()[0].fields[0], "G09");
+  EXPECT_EQ(server.Requests(kRecordPath).size() - before, 25u);  // G09 when due, the 24 others once each
+  EXPECT_GT(server.MaxRecordsAtOnce(), 1);
+}
+
 TEST_F(ShellUpload, TwoGamesFinishedWhileTheFirstPostIsUnderWayAreBothPosted) {
   ScriptedServer server;
   server.QueueRecordReplies({{200, "OK", 300}, {200, "OK", 0}});
@@ -152,7 +260,9 @@ TEST_F(ShellUpload, ARecordPostedWhileTheServerIsDownArrivesOnceItIsBack) {
   EXPECT_EQ(server.Records(), std::vector<std::string>{"G16,S1,1,4,20.5,1:2:T|2:0:F"});
 }
 
-TEST_F(ShellUpload, ANewRecordGoesAtOnceAndTheWaitingOnesAfterTheirWait) {
+// The server was away while two games ended; a third finished once it is
+// back goes at once and takes the two waiting ones along.
+TEST_F(ShellUpload, ANewRecordGoesAtOnceAndTakesTheWaitingOnesAlong) {
   SchoolServer server(dir);
   ASSERT_TRUE(server.Start());
   const int port = server.Port();
@@ -162,12 +272,13 @@ TEST_F(ShellUpload, ANewRecordGoesAtOnceAndTheWaitingOnesAfterTheirWait) {
   Finish("G01,S1,0,1,1,a");
   Finish("G02,S1,0,2,2,b");
   ASSERT_TRUE(Settle());
+  ASSERT_TRUE(StepUntil([] { return !Uploader()->Retrying(); }));
+  ASSERT_EQ(Uploader()->Outbox().Size(), 2u);
+  const double failed = ds::Time::Exact();
   ASSERT_TRUE(server.Start(port));
   Finish("G03,S1,0,3,3,c");
-  ASSERT_TRUE(StepUntil([] { return !Uploader()->Retrying() && Uploader()->Outbox().Size() == 2; }));
-  EXPECT_EQ(server.Records(), std::vector<std::string>{"G03,S1,0,3,3,c"});
-  PassRetryPeriod();
-  ASSERT_TRUE(StepUntil([] { return OutboxEmpty(); }));
+  ASSERT_TRUE(StepUntil([] { return OutboxEmpty(); }, 10, 0.001));
+  EXPECT_LT(ds::Time::Exact() - failed, 25);  // well inside their 30 s wait
   EXPECT_EQ(server.Records(), (std::vector<std::string>{"G03,S1,0,3,3,c", "G01,S1,0,1,1,a", "G02,S1,0,2,2,b"}));
 }
 
@@ -180,14 +291,15 @@ TEST_F(ShellUpload, EveryPostOfARecordCarriesItsKeyAndOnlyA2xxLetsItGo) {
   ASSERT_TRUE(StepUntil([] { return !Uploader()->Retrying(); }));
   EXPECT_EQ(Uploader()->Outbox().Size(), 1u);
   EXPECT_TRUE(ds::Debug::Contains("HTTP 503"));
-  Finish("G06,S1,0,1,2,y");  // goes at once; the waiting one is not due
+  Finish("G06,S1,0,1,2,y");  // goes at once and takes the waiting one along: 400, refused, it stays
   ASSERT_TRUE(StepUntil([] { return !Uploader()->Retrying(); }));
   ASSERT_EQ(Uploader()->Outbox().Size(), 1u);
   EXPECT_EQ(Uploader()->Outbox().Entries()[0].fields[0], "G05");
-  PassRetryPeriod();  // 400 once: refused, it stays
+  EXPECT_TRUE(ds::Debug::Contains("was refused"));
+  PassRetryPeriod();  // its second wait is 60 s
   ASSERT_TRUE(StepUntil([] { return !Uploader()->Retrying(); }));
   EXPECT_EQ(Uploader()->Outbox().Size(), 1u);
-  EXPECT_TRUE(ds::Debug::Contains("was refused"));
+  EXPECT_EQ(server.Requests(kRecordPath).size(), 3u);
   PassRetryPeriod();
   PassRetryPeriod();
   ASSERT_TRUE(StepUntil([] { return OutboxEmpty(); }));
@@ -214,8 +326,7 @@ TEST_F(ShellUpload, ARecordTheServerKeepsFailingHoldsBackNoOther) {
 }
 
 // The server always fails one record: its posts come 30 s, then 60, 120 ...
-// apart up to 10 minutes, and a record finished meanwhile goes at once
-// without dragging the waiting one along.
+// apart up to 10 minutes.
 TEST_F(ShellUpload, EachRecordWaitsOnItsOwnDoublingUpToTenMinutes) {
   ScriptedServer server;
   server.ReplyForGame("G05", {503, "busy", 0});
@@ -225,15 +336,9 @@ TEST_F(ShellUpload, EachRecordWaitsOnItsOwnDoublingUpToTenMinutes) {
   Finish("G05,S1,0,1,2,x");
   std::vector<double> posts;  // game seconds since t0 of each G05 post
   size_t seen = 0;
-  bool finishedOther = false;
   while (ds::Time::Exact() - t0 < 2200) {
     ds::World::Get().Step(1.0);
     if (ds::Http::InFlight() > 0) {
-      ASSERT_TRUE(Settle());
-    }
-    if (!finishedOther && ds::Time::Exact() - t0 > 45) {
-      finishedOther = true;
-      Finish("G06,S1,0,1,2,y");
       ASSERT_TRUE(Settle());
     }
     const auto all = server.Requests(kRecordPath);
@@ -243,8 +348,6 @@ TEST_F(ShellUpload, EachRecordWaitsOnItsOwnDoublingUpToTenMinutes) {
   const std::vector<double> gaps = {30, 60, 120, 240, 480, 600, 600};
   ASSERT_GE(posts.size(), gaps.size() + 1);
   for (size_t i = 0; i < gaps.size(); ++i) EXPECT_NEAR(posts[i + 1] - posts[i], gaps[i], 1.5) << "gap " << i;
-  const auto all = server.Requests(kRecordPath);
-  EXPECT_EQ(std::count_if(all.begin(), all.end(), [](const auto& s) { return s.body.rfind("gameId=G06", 0) == 0; }), 1);
   EXPECT_EQ(Uploader()->Outbox().Size(), 1u);
 }
 
@@ -337,16 +440,13 @@ TEST_F(ShellUpload, ATimedOutPostIsTriedAgainAfterItsWaitNotAtOnce) {
   ASSERT_TRUE(StepUntil([] { return !Uploader()->Retrying(); }));
   EXPECT_EQ(Uploader()->Outbox().Size(), 1u);
   ds::Http::SetLimits(before);
-  Finish("G06,S1,0,1,2,y");
-  ASSERT_TRUE(StepUntil([] { return !Uploader()->Retrying(); }));
-  auto seen = server.Requests(kRecordPath);
-  ASSERT_EQ(seen.size(), 2u);
-  EXPECT_EQ(seen[1].body.substr(0, 10), "gameId=G06");
+  for (int i = 0; i < 40; ++i) Step(1, 0.5);  // 20 s: inside its wait
+  ASSERT_EQ(server.Requests(kRecordPath).size(), 1u);
   PassRetryPeriod();
   ASSERT_TRUE(StepUntil([] { return OutboxEmpty(); }));
-  seen = server.Requests(kRecordPath);
-  ASSERT_EQ(seen.size(), 3u);
-  EXPECT_EQ(seen[2].key, seen[0].key);
+  const auto seen = server.Requests(kRecordPath);
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[1].key, seen[0].key);
 }
 
 // The real server refuses a record with a control character in a field
