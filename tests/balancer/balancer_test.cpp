@@ -58,13 +58,20 @@ class BalancerTest : public ::testing::Test {
     std::filesystem::remove_all(dir, ec);
   }
 
-  // Starts server i (port 0: a free one) and waits for its address.
+  // Starts server i (port 0: a free one) and waits for its address. A
+  // given port can be held for a moment by another test's connection that
+  // the system gave that number: the start is tried again a few times.
   void StartServer(int i, int port) {
-    servers[i] = std::make_unique<ChildProcess>();
-    ASSERT_TRUE(servers[i]->Start({DS_SERVER_EXE, "serve", "--db", db, "--port", std::to_string(port), "--book", "",
-                                   "--max-per-address", "0", "--trusted-proxy", "127.0.0.1"},
-                                  dir));
-    const std::string line = servers[i]->WaitForLine("listening on http://", 120);
+    std::string line;
+    for (int attempt = 0; attempt < 20 && line.empty(); ++attempt) {
+      if (attempt > 0) std::this_thread::sleep_for(std::chrono::milliseconds(250));
+      servers[i] = std::make_unique<ChildProcess>();
+      ASSERT_TRUE(servers[i]->Start({DS_SERVER_EXE, "serve", "--db", db, "--port", std::to_string(port), "--book", "",
+                                     "--max-per-address", "0", "--trusted-proxy", "127.0.0.1"},
+                                    dir));
+      line = servers[i]->WaitForLine("listening on http://", 120);
+      if (line.empty() && servers[i]->Err().find("already in use") == std::string::npos) break;
+    }
     ASSERT_FALSE(line.empty()) << "server " << i << " printed no address: " << servers[i]->Err();
     ports[i] = std::stoi(line.substr(line.rfind(':') + 1));
   }
@@ -74,23 +81,27 @@ class BalancerTest : public ::testing::Test {
     ASSERT_NE(config.find("backend"), std::string::npos) << "no haproxy block in docs/ARCHITECTURE.md";
     const std::string file = dir + "/balancer.cfg";
     std::ofstream(file) << config;
-    front = dstest::ClosedPort();
-    const std::vector<std::string> env = {"DS_BALANCER_BIND=127.0.0.1:" + std::to_string(front),
-                                          "DS_SCHOOL_SERVER_1=127.0.0.1:" + std::to_string(ports[0]),
-                                          "DS_SCHOOL_SERVER_2=127.0.0.1:" + std::to_string(ports[1])};
-    ChildProcess check;
-    ASSERT_TRUE(check.Start({kHaproxy, "-c", "-f", file}, dir, "", env));
-    ASSERT_EQ(check.Wait(60), 0) << check.Out() << check.Err();
-    balancer = std::make_unique<ChildProcess>();
-    ASSERT_TRUE(balancer->Start({kHaproxy, "-db", "-f", file}, dir, "", env));
-    // Ready once a health check through it is answered.
-    const auto end = Clock::now() + std::chrono::seconds(120);
-    while (Clock::now() < end) {
-      RawConnection c(front);
-      if (c.Connected() && c.Send("GET /health HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n"))
-        if (const auto r = c.Read(10); r && r->status == 200) return;
-      ASSERT_TRUE(balancer->Running()) << "HAProxy ended: " << balancer->Err();
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    // A port free a moment ago may be taken before HAProxy binds it: then
+    // it ends at once, and another port is tried.
+    for (int attempt = 0; attempt < 5; ++attempt) {
+      front = dstest::ClosedPort();
+      const std::vector<std::string> env = {"DS_BALANCER_BIND=127.0.0.1:" + std::to_string(front),
+                                            "DS_SCHOOL_SERVER_1=127.0.0.1:" + std::to_string(ports[0]),
+                                            "DS_SCHOOL_SERVER_2=127.0.0.1:" + std::to_string(ports[1])};
+      ChildProcess check;
+      ASSERT_TRUE(check.Start({kHaproxy, "-c", "-f", file}, dir, "", env));
+      ASSERT_EQ(check.Wait(60), 0) << check.Out() << check.Err();
+      balancer = std::make_unique<ChildProcess>();
+      ASSERT_TRUE(balancer->Start({kHaproxy, "-db", "-f", file}, dir, "", env));
+      // Ready once a health check through it is answered.
+      const auto end = Clock::now() + std::chrono::seconds(120);
+      while (Clock::now() < end && !balancer->Ended()) {
+        RawConnection c(front);
+        if (c.Connected() && c.Send("GET /health HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n"))
+          if (const auto r = c.Read(10); r && r->status == 200) return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      }
+      if (!balancer->Ended()) break;
     }
     FAIL() << "HAProxy did not answer on port " << front << ": " << balancer->Err();
   }
@@ -100,7 +111,7 @@ class BalancerTest : public ::testing::Test {
     const auto end = Clock::now() + std::chrono::minutes(2);
     while (Clock::now() < end) {
       if (balancer->Err().find(text) != std::string::npos) return true;
-      if (!balancer->Running()) return false;
+      if (balancer->Ended()) return false;
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     return false;
