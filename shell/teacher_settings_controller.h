@@ -21,8 +21,14 @@ class TeacherSettingsController : public ds::Component {
  public:
   static constexpr const char* kSceneName = "TeacherSettings";
 
+  static constexpr const char* kTesting = "測試緊連線……";
+  static constexpr const char* kSchoolAnswered = "連線成功：學校伺服器有回應";
+  static constexpr const char* kNotStored = "未儲存：";  // followed by the test's verdict
+  static constexpr const char* kStoredAnyway = "已照樣儲存：學校伺服器有回應之前，紀錄會留喺呢部機";
+
   ds::Ref<ds::InputField> addressField;
   ds::Ref<ds::Text> addressMessage;
+  ds::Ref<ds::Object> confirmSaveBtn;  // shown once a save's test failed: stores that address anyway
   ds::Ref<ds::Text> inEffectTxt;
   ds::Ref<ds::Text> outboxTxt;
   ds::Ref<ds::Text> outboxMessage;
@@ -36,25 +42,36 @@ class TeacherSettingsController : public ds::Component {
   void Start() override;
   void Update() override;
 
+  // Tests the address first (unless it has just passed) and stores it only
+  // when a school server answered; else asks for ConfirmSave.
   void SaveAddress();
+  void ConfirmSave();
   void ClearAddress();
   void TestConnection();
   void SendAgain();
   void Back();
 
-  // What the test's reply says, for the teacher.
+  // What the test's reply says, for the teacher, in words: the technical
+  // detail (the transport's message, the status) goes to the log.
   static std::string JudgeTest(const ds::HttpRequest& req);
   static std::string InEffectText();
   static std::string RefusedText(const shell::RecordOutbox& refused);
+  // Why the server refused a record, from the status of its answer.
+  static std::string RefusedReason(int status);
 
  private:
-  ds::Task RunTest(std::string base);
+  ds::Task RunTest(std::string base, bool save);
+  void Store(const std::string& base, bool answered);
+  void AskToConfirm(const std::string& base);
+  std::string Typed() const;
   void ShowInEffect();
   void BuildVariants();
   void BuildPractice();
   ds::Object* AddChoice(ds::Object* parent, int row, const std::string& caption, bool chosen);
 
   ds::HttpRequestPtr test_;
+  std::string passed_;       // the address whose last test a school server answered
+  std::string unconfirmed_;  // the address ConfirmSave would store
   size_t shownWaiting_ = static_cast<size_t>(-1);
   size_t shownRefused_ = static_cast<size_t>(-1);
 };

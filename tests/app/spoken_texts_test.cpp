@@ -115,12 +115,41 @@ TEST_F(SpokenTexts, EveryTemplateOfTheCodeFilledWithItsRangeIsHeard) {
   for (const auto& p : shell::GameVariants::Practice()) variants.push_back(p.label);
   Texts refused;  // records the server refused: game, student, its answer
   shell::RecordOutbox outbox;
-  for (int n = 1; n <= 4; ++n) {
+  const int statuses[] = {400, 401, 403, 404, 409, 413, 422, 0};
+  for (int n = 1; n <= 8; ++n) {
     shell::OutboxEntry e(shell::RecordOutbox::NewKey(), {"G1" + std::to_string(n), "20240017", "1", "3", "20", "x"});
     e.lastError = "HTTP 400: bad record";
+    e.lastStatus = statuses[n - 1];
     outbox.Add(e);
     refused.push_back(TeacherSettingsController::RefusedText(outbox));
+    if (outbox.Size() == 4) outbox.Clear();  // every reason, in lists of up to four
   }
+  Texts tests;  // the connection test's verdicts, as a test says them and as a save does
+  const struct {
+    long status;
+    const char* text;
+    const char* error;
+  } replies[] = {{200, "A", ""},  {200, "<html>", ""}, {204, "", ""}, {302, "", "HTTP 302"}, {401, "", "HTTP 401"},
+                 {403, "", "HTTP 403"}, {404, "", "HTTP 404"}, {418, "", "HTTP 418"}, {503, "", "HTTP 503"},
+                 {0, "", "Could not resolve host: school.example"}, {0, "", "Failed to connect to 127.0.0.1 port 1"},
+                 {0, "", "Connection timed out after 10001 milliseconds"},
+                 {0, "", "SSL certificate problem: self-signed certificate"}, {0, "", "aborted"}};
+  for (const auto& r : replies) {
+    ds::HttpRequest req("http://127.0.0.1:1/");
+    req.Finish(r.status, r.text, r.error);
+    tests.push_back(TeacherSettingsController::JudgeTest(req));
+    tests.push_back(TeacherSettingsController::kNotStored + TeacherSettingsController::JudgeTest(req));
+  }
+  tests.push_back(TeacherSettingsController::kTesting);
+  tests.push_back(TeacherSettingsController::kStoredAnyway);
+  Texts inEffect;
+  shell::ServerConfig::SetBaseUrl("http://127.0.0.1:8765");
+  inEffect.push_back(TeacherSettingsController::InEffectText());
+  shell::ServerConfig::SetBaseUrl("");
+  setenv(shell::ServerConfig::kEnvironmentVariable, "http://127.0.0.1:8765", 1);
+  inEffect.push_back(TeacherSettingsController::InEffectText());
+  unsetenv(shell::ServerConfig::kEnvironmentVariable);
+  inEffect.push_back(TeacherSettingsController::InEffectText());
   Texts sums;  // TeacherQuestion draws both from 11..50
   for (int a : Range(11, 50))
     for (int b : Range(11, 50)) sums.push_back(std::to_string(a) + " + " + std::to_string(b) + " = ？");
@@ -146,7 +175,8 @@ TEST_F(SpokenTexts, EveryTemplateOfTheCodeFilledWithItsRangeIsHeard) {
        each(Range(0, 120), [](int n) { return "未傳送嘅紀錄：2 個　　被伺服器拒絕嘅紀錄：" + std::to_string(n) + " 個"; })},
       {"records sent again", each({1, 2, 9, 10, 11, 99, 100, 101, 110, 999, 1000, 1234, 9999},
                                   [](int n) { return "再傳送緊 " + std::to_string(n) + " 個紀錄"; })},
-      {"the address in use", {TeacherSettingsController::InEffectText()}},
+      {"the address in use", inEffect},
+      {"the connection test", tests},
       {"the refused records", refused},
       {"the student number", {"學生編號: S1", "學生編號: --", "學生編號: 20240017"}},
       {"the login messages",
