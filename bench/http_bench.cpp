@@ -47,8 +47,8 @@ Server& TheServer() {
 
 const ds::Http::Fields kLogin = {{"username", "demo"}, {"pw", "demo1234"}};
 ds::Http::Fields Record(int n) {
-  return {{"gameid", "G01"}, {"studentid", "D0001"}, {"level", "0"}, {"score", std::to_string(n % 7)},
-          {"time", "12.5"}, {"detail", "0:0:T"}};
+  return {{"gameId", "G01"}, {"studentId", "D0001"}, {"level", "0"}, {"score", std::to_string(n % 7)},
+          {"time", "12.5"}, {"data", "0:0:T"}};
 }
 
 size_t Discard(char*, size_t size, size_t n, void*) { return size * n; }
@@ -68,7 +68,7 @@ double BlockingMs(const std::string& url, const ds::Http::Fields& fields) {
 
 // Frames from the one that sends to the one whose input step hands over the
 // answer; the frame's logic costs nothing here, its spare time is the frame.
-int Frames(const std::string& url, const ds::Http::Fields& fields, bool waiting, double& ms) {
+int Frames(const std::string& url, const ds::Http::Fields& fields, bool waiting, double& ms, bool& answered) {
   constexpr double dt = 1.0 / 60;
   const auto t0 = Clock::now();
   auto req = ds::Http::PostForm(url, fields);
@@ -80,6 +80,7 @@ int Frames(const std::string& url, const ds::Http::Fields& fields, bool waiting,
     ++frames;
   }
   ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+  answered = answered && req->Succeeded();  // a refusal would time the wrong thing
   return frames;
 }
 
@@ -92,16 +93,18 @@ void Run(benchmark::State& state, const std::string& path, bool login) {
   const std::string url = s.server.Base() + path;
   double floorMs = 0, sleepMs = 0, waitMs = 0;
   int sleepFrames = 0, waitFrames = 0, n = 0;
+  bool answered = true;
   for (auto _ : state) {
     ++n;
     const ds::Http::Fields f = login ? kLogin : Record(n);
     floorMs += BlockingMs(url, f);
     double ms = 0;
-    sleepFrames += Frames(url, login ? kLogin : Record(n + 1000), false, ms);
+    sleepFrames += Frames(url, login ? kLogin : Record(n + 1000), false, ms, answered);
     sleepMs += ms;
-    waitFrames += Frames(url, login ? kLogin : Record(n + 2000), true, ms);
+    waitFrames += Frames(url, login ? kLogin : Record(n + 2000), true, ms, answered);
     waitMs += ms;
   }
+  if (!answered) state.SkipWithError("the server did not answer 2xx");
   state.counters["floor_ms"] = floorMs / n;
   state.counters["frames_sleeping"] = static_cast<double>(sleepFrames) / n;
   state.counters["ms_sleeping"] = sleepMs / n;
