@@ -1,4 +1,4 @@
-// Runs tools/make-content into a scratch folder and holds its output against
+// Runs tools/make-content (once, or reads what CTest's run of it made) and holds its output against
 // the committed content, and checks that broken sources are refused.
 
 #include <gtest/gtest.h>
@@ -72,9 +72,17 @@ class MakeContentTest : public ::testing::Test {
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     scratch_ = pattern;
     const std::string script = (kRoot / "tools/make-content").string();
-    exitCode_ = RunShell("DS_TOOLS_BUILD='" + (scratch_ / "build").string() + "' '" + script + "' --out '" +
-                        (scratch_ / "content").string() + "'",
-                    scratch_ / "make.log");
+    // Under CTest the generator ran once already (tests/tools/run-make-content,
+    // the fixture make_content_run) into DS_MADE_CONTENT; run by hand, it runs here.
+    if (const char* ran = std::getenv("DS_MADE_CONTENT"); ran && *ran) {
+      made_ = fs::path(ran);
+      exitCode_ = fs::exists(made_ / "content/source-manifest.txt") ? 0 : 1;
+    } else {
+      made_ = scratch_;
+      exitCode_ = RunShell("DS_TOOLS_BUILD='" + (made_ / "build").string() + "' '" + script + "' --out '" +
+                               (made_ / "content").string() + "'",
+                           made_ / "make.log");
+    }
     RunShell("'" + script + "' --versions", scratch_ / "versions.txt");
   }
 
@@ -85,13 +93,14 @@ class MakeContentTest : public ::testing::Test {
 
   void SetUp() override {
     if (!skipReason_.empty()) GTEST_SKIP() << skipReason_;
-    ASSERT_EQ(exitCode_, 0) << ReadFile(scratch_ / "make.log");
+    ASSERT_EQ(exitCode_, 0) << ReadFile(made_ / "make.log");
   }
 
-  static fs::path Generator() { return scratch_ / "build" / "make_content"; }
+  static fs::path Generator() { return made_ / "build" / "make_content"; }
 
   static inline std::string skipReason_;
   static inline fs::path scratch_;
+  static inline fs::path made_;  // holds content/, build/ and make.log
   static inline int exitCode_ = -1;
 };
 
@@ -102,7 +111,7 @@ TEST_F(MakeContentTest, CommittedContentIsWhatTheSourcesMake) {
     GTEST_SKIP() << "the committed content was made with other tool or font versions:\n"
                  << VersionLines(committedManifest) << "here:\n" << versions;
   }
-  const fs::path made = scratch_ / "content";
+  const fs::path made = made_ / "content";
   const std::set<std::string> madeFiles = GeneratedFiles(made);
   const std::set<std::string> committedFiles = GeneratedFiles(kRoot / "content");
   ASSERT_FALSE(madeFiles.empty());
