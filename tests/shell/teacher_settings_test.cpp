@@ -234,6 +234,9 @@ TEST_F(TeacherSettings, TheScreenShowsNoTechnicalDetailOnlyWords) {
     }
   }
   EXPECT_TRUE(ds::Debug::Contains("HTTP 404: Not Found"));
+  ClickText("輔助功能設定");
+  Step(2);
+  expectWords("the access panel");
 }
 
 TEST_F(TeacherSettings, TheScreenCountsWaitingAndRefusedRecordsAndSendsThemAgain) {
