@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <microhttpd.h>
 #include <netdb.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,6 +18,8 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+
+#include "server/request_framing.h"
 
 namespace dsserver {
 namespace {
@@ -98,6 +101,23 @@ Reply Plain(int status, const std::string& outcome) {
   return {status, std::to_string(status) + " " + StatusText(status) + "\n", outcome};
 }
 
+const char* ReasonPhrase(int status) {
+  switch (status) {
+    case 400: return "Bad Request";
+    case 413: return "Content Too Large";
+    default: return "Error";
+  }
+}
+
+MHD_Result CollectHeader(void* list, MHD_ValueKind, const char* key, size_t keySize, const char* value,
+                         size_t valueSize) {
+  static_cast<HeaderList*>(list)->emplace_back(std::string_view(key ? key : "", key ? keySize : 0),
+                                               std::string_view(value ? value : "", value ? valueSize : 0));
+  return MHD_YES;
+}
+
+Reply Stopping() { return {503, "the server is stopping, try again later\n", "stopping"}; }
+
 Reply TooLarge() {
   return {413, "request too large (at most " + std::to_string(HttpFront::kMaxBodyBytes) + " bytes)\n", "too large"};
 }
@@ -121,13 +141,13 @@ struct HttpFront::Exchange {
   Route route = Route::Record;
   std::string method, path, address;
   std::string body;
-  bool tooLarge = false;
   bool bodyDone = false;
+  bool close = false;  // the reply ends the connection
   std::optional<Reply> ready;  // a login's reply, set before the connection resumes
 };
 
 struct HttpFront::Callbacks {
-  static MHD_Result Request(void* self, MHD_Connection* c, const char* url, const char* method, const char*,
+  static MHD_Result Request(void* self, MHD_Connection* c, const char* url, const char* method, const char* version,
                             const char* upload, size_t* uploadSize, void** context) {
     auto* front = static_cast<HttpFront*>(self);
     auto* ex = static_cast<Exchange*>(*context);
@@ -138,6 +158,7 @@ struct HttpFront::Callbacks {
       fresh->address = ClientOf(c, front->limits_.proxies);
       ex = fresh.get();
       *context = fresh.release();
+      front->Began();
       const bool post = ex->method == MHD_HTTP_METHOD_POST;
       const bool get = ex->method == MHD_HTTP_METHOD_GET || ex->method == MHD_HTTP_METHOD_HEAD;
       if (ex->path == kHealthPath) {
@@ -148,7 +169,15 @@ struct HttpFront::Callbacks {
                                                                                                         : MHD_NO;
       }
       std::optional<Reply> refusal;
-      if (ex->path == kLoginPath || ex->path == kRecordPath) {
+      HeaderList headers;
+      MHD_get_connection_values_n(c, MHD_HEADER_KIND, &CollectHeader, &headers);
+      if (const std::string fault = FramingFault(version ? version : "", headers); !fault.empty()) {
+        ex->close = true;
+        refusal = Reply{400, "bad request: " + fault + "\n", "bad framing: " + fault};
+      } else if (front->stopping_) {
+        ex->close = true;
+        refusal = Stopping();
+      } else if (ex->path == kLoginPath || ex->path == kRecordPath) {
         ex->route = ex->path == kLoginPath ? Exchange::Route::Login : Exchange::Route::Record;
         if (!post) refusal = Plain(405, "method not allowed");
       } else if (ex->path == kBookPath) {
@@ -175,11 +204,13 @@ struct HttpFront::Callbacks {
   }
 
   static void Completed(void* self, MHD_Connection* c, void** context, MHD_RequestTerminationCode why) {
+    auto* front = static_cast<HttpFront*>(self);
+    if (*context) front->Ended();
     delete static_cast<Exchange*>(*context);
     *context = nullptr;
     // Otherwise the connection is closing.
     if (why != MHD_REQUEST_TERMINATED_COMPLETED_OK) return;
-    if (const int fd = SocketOf(c); fd >= 0) static_cast<HttpFront*>(self)->deadlines_->Waiting(fd);
+    if (const int fd = SocketOf(c); fd >= 0) front->deadlines_->Waiting(fd);
   }
 
   static void Connection(void* self, MHD_Connection* c, void**, MHD_ConnectionNotificationCode what) {
@@ -208,7 +239,8 @@ bool HttpFront::Start(const std::string& host, int port, std::string* error) {
   logins_ = std::make_unique<DelayedPool>(limits_.loginWorkers, limits_.maxWaitingLogins);
   records_ = std::make_unique<RecordWriter>(service_.Store(), limits_.maxWaitingRecords);
   port_ = socket.port();
-  const unsigned flags = MHD_USE_EPOLL_INTERNAL_THREAD | MHD_ALLOW_SUSPEND_RESUME;
+  // ITC: without it the library will not stop listening while it serves on.
+  const unsigned flags = MHD_USE_EPOLL_INTERNAL_THREAD | MHD_ALLOW_SUSPEND_RESUME | MHD_USE_ITC;
   daemon_ = MHD_start_daemon(
       flags, 0, nullptr, nullptr, &Callbacks::Request, this,                               //
       MHD_OPTION_LISTEN_SOCKET, static_cast<MHD_socket>(socket.fd()),                     //
@@ -227,16 +259,37 @@ bool HttpFront::Start(const std::string& host, int port, std::string* error) {
   return true;
 }
 
+void HttpFront::Began() {
+  std::lock_guard lock(mu_);
+  ++active_;
+}
+
+void HttpFront::Ended() {
+  {
+    std::lock_guard lock(mu_);
+    --active_;
+  }
+  cv_.notify_all();
+}
+
 void HttpFront::Stop() {
   if (!daemon_) return;
+  // No new connections; a request that begins on an open one from now on
+  // is answered 503 and its connection closed.
   const MHD_socket listening = MHD_quiesce_daemon(daemon_);  // ours to close now
-  // Waiting logins are answered "try later", waiting records are stored
-  // and answered; new ones on open connections are refused from now on.
+  stopping_ = true;
+  // Waiting logins and pages are answered 503 at once; every request
+  // under way is served to its end and its reply sent: records stored and
+  // answered. A request still arriving has its time limit to come in.
   logins_->Close();
+  {
+    std::unique_lock lock(mu_);
+    cv_.wait_for(lock, std::chrono::seconds(limits_.requestSeconds + 5), [this] { return active_ == 0; });
+  }
   records_->Close();
   {
-    std::unique_lock lock(suspendedMu_);
-    suspendedCv_.wait(lock, [this] { return suspended_ == 0; });
+    std::unique_lock lock(mu_);
+    cv_.wait(lock, [this] { return suspended_ == 0; });
   }
   MHD_stop_daemon(daemon_);
   if (listening != MHD_INVALID_SOCKET) close(listening);
@@ -281,10 +334,29 @@ bool HttpFront::Answer(MHD_Connection* c, Exchange& ex, const Reply& r) {
     MHD_add_response_header(res, MHD_HTTP_HEADER_CACHE_CONTROL, "no-store");
   }
   for (const auto& [name, value] : r.headers) MHD_add_response_header(res, name.c_str(), value.c_str());
+  // A refused head leaves its body's end unknown; a stopping server lets
+  // every client go.
+  if (ex.close || stopping_) MHD_add_response_header(res, MHD_HTTP_HEADER_CONNECTION, "close");
   const bool ok = MHD_queue_response(c, static_cast<unsigned>(r.status), res) == MHD_YES;
   MHD_destroy_response(res);
   Log(ex, r.status, r.outcome);
   return ok;
+}
+
+bool HttpFront::AnswerMidBody(MHD_Connection* c, Exchange& ex, const Reply& r) {
+  // The library takes no reply while a body is coming in, only the
+  // connection's end. The reply is a few hundred bytes on a connection
+  // with nothing else unsent, so one write takes it; the connection is
+  // then closed by the library.
+  const std::string raw = "HTTP/1.1 " + std::to_string(r.status) + " " + ReasonPhrase(r.status) +
+                          "\r\nConnection: close\r\nContent-Type: " + kText +
+                          "\r\nContent-Length: " + std::to_string(r.body.size()) + "\r\n\r\n" + r.body;
+  if (const int fd = SocketOf(c); fd >= 0) {
+    send(fd, raw.data(), raw.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+    shutdown(fd, SHUT_WR);
+  }
+  Log(ex, r.status, r.outcome);
+  return false;
 }
 
 bool HttpFront::AnswerBook(MHD_Connection* c, Exchange& ex) {
@@ -309,9 +381,10 @@ bool HttpFront::AnswerBook(MHD_Connection* c, Exchange& ex) {
 
 bool HttpFront::Handle(MHD_Connection* c, Exchange& ex, const char* upload, size_t* uploadSize) {
   if (*uploadSize > 0) {
-    // A body without a length can still grow past the cap: read and drop it.
-    if (ex.body.size() + *uploadSize > kMaxBodyBytes) ex.tooLarge = true;
-    else ex.body.append(upload, *uploadSize);
+    // A body without a length (chunked) can grow past the cap: refused as
+    // soon as it does, never read to its end.
+    if (ex.body.size() + *uploadSize > kMaxBodyBytes) return AnswerMidBody(c, ex, TooLarge());
+    ex.body.append(upload, *uploadSize);
     *uploadSize = 0;
     return true;
   }
@@ -321,7 +394,6 @@ bool HttpFront::Handle(MHD_Connection* c, Exchange& ex, const char* upload, size
     if (const int fd = SocketOf(c); fd >= 0) deadlines_->Received(fd);
   }
   if (ex.route == Exchange::Route::Book) return AnswerBook(c, ex);
-  if (ex.tooLarge) return Answer(c, ex, TooLarge());
 
   FormFields form;
   std::string problem;
@@ -356,7 +428,7 @@ bool HttpFront::Handle(MHD_Connection* c, Exchange& ex, const char* upload, size
 
 void HttpFront::Suspend(MHD_Connection* c) {
   {
-    std::lock_guard lock(suspendedMu_);
+    std::lock_guard lock(mu_);
     ++suspended_;
   }
   MHD_suspend_connection(c);
@@ -366,10 +438,10 @@ void HttpFront::Resume(MHD_Connection* c, Exchange& ex, Reply reply) {
   ex.ready = std::move(reply);
   MHD_resume_connection(c);
   {
-    std::lock_guard lock(suspendedMu_);
+    std::lock_guard lock(mu_);
     --suspended_;
   }
-  suspendedCv_.notify_all();
+  cv_.notify_all();
 }
 
 void HttpFront::StartTeacher(MHD_Connection* c, Exchange& ex, FormFields form) {
@@ -385,10 +457,9 @@ void HttpFront::StartTeacher(MHD_Connection* c, Exchange& ex, FormFields form) {
   Exchange* exp = &ex;
   // Pages read the store and a login checks a password: off the serving threads.
   if (!logins_->Submit(delay, [this, c, exp, req = std::move(req)](bool cancelled) {
-        Resume(c, *exp,
-               cancelled ? Reply{503, "the server is stopping, try again later\n", "stopping"} : teacher_.Handle(req));
+        Resume(c, *exp, cancelled ? Stopping() : teacher_.Handle(req));
       }))
-    Resume(c, ex, {503, "too many requests at once, try again later\n", "busy"});
+    Resume(c, ex, stopping_ ? Stopping() : Reply{503, "too many requests at once, try again later\n", "busy"});
 }
 
 void HttpFront::StartRecord(MHD_Connection* c, Exchange& ex, const FormFields& form) {
@@ -403,7 +474,7 @@ void HttpFront::StartRecord(MHD_Connection* c, Exchange& ex, const FormFields& f
   if (!records_->Submit(r, key.value_or(""), [this, c, exp, r](Database::StoreResult result) {
         Resume(c, *exp, service_.StoredReply(result, r));
       }))
-    Resume(c, ex, {503, "too many records at once, try again later\n", "records full"});
+    Resume(c, ex, stopping_ ? Stopping() : Reply{503, "too many records at once, try again later\n", "records full"});
 }
 
 void HttpFront::StartLogin(MHD_Connection* c, Exchange& ex, FormFields form) {
@@ -411,11 +482,9 @@ void HttpFront::StartLogin(MHD_Connection* c, Exchange& ex, FormFields form) {
   Suspend(c);
   Exchange* exp = &ex;
   if (!logins_->Submit(delay, [this, c, exp, form = std::move(form)](bool cancelled) {
-        Resume(c, *exp,
-               cancelled ? Reply{503, "the server is stopping, try again later\n", "stopping"}
-                         : service_.Login(form, exp->address));
+        Resume(c, *exp, cancelled ? Stopping() : service_.Login(form, exp->address));
       }))
-    Resume(c, ex, {503, "too many logins at once, try again later\n", "logins full"});
+    Resume(c, ex, stopping_ ? Stopping() : Reply{503, "too many logins at once, try again later\n", "logins full"});
 }
 
 }  // namespace dsserver

@@ -4,6 +4,7 @@
 // SchoolService's. Event-driven: a few threads serve every connection, so
 // slow and idle clients cost a socket each, not a thread; password checks
 // run on their own small pool, so a login flood never holds up records.
+#include <atomic>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
@@ -64,6 +65,8 @@ class HttpFront {
   bool Handle(MHD_Connection* c, Exchange& ex, const char* upload, size_t* uploadSize);
   bool Answer(MHD_Connection* c, Exchange& ex, const Reply& r);
   bool AnswerBook(MHD_Connection* c, Exchange& ex);
+  // A refusal while the body is still coming in; the connection closes.
+  bool AnswerMidBody(MHD_Connection* c, Exchange& ex, const Reply& r);
   void StartLogin(MHD_Connection* c, Exchange& ex, FormFields form);
   void StartRecord(MHD_Connection* c, Exchange& ex, const FormFields& form);
   void StartTeacher(MHD_Connection* c, Exchange& ex, FormFields form);
@@ -72,6 +75,9 @@ class HttpFront {
   void Suspend(MHD_Connection* c);
   void Resume(MHD_Connection* c, Exchange& ex, Reply reply);
   void Log(const Exchange& ex, int status, const std::string& outcome) const;
+  // Requests under way (begun, reply not yet sent): Stop waits for them.
+  void Began();
+  void Ended();
 
   SchoolService& service_;
   TeacherSite teacher_;
@@ -81,9 +87,11 @@ class HttpFront {
   std::unique_ptr<RequestDeadlines> deadlines_;
   std::unique_ptr<DelayedPool> logins_;
   std::unique_ptr<RecordWriter> records_;
-  std::mutex suspendedMu_;
-  std::condition_variable suspendedCv_;
+  std::mutex mu_;
+  std::condition_variable cv_;
   int suspended_ = 0;
+  int active_ = 0;
+  std::atomic<bool> stopping_{false};
   MHD_Daemon* daemon_ = nullptr;
   int port_ = -1;
 };

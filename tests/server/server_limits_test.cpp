@@ -3,6 +3,8 @@
 // and far below what the faults they guard against took.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <future>
 #include <memory>
 
@@ -195,6 +197,155 @@ TEST_F(ServerTest, RecordHeadersAndFieldsAreCheckedOverHttp) {
     EXPECT_EQ(r->status, c.status) << c.what << ": " << r->body;
   }
   EXPECT_EQ(Tool({"records", "--db", db}).out, "G01,S1,0,1,2,0:1:T\n");
+}
+
+// A chunked body as the record form, one chunk.
+std::string Chunked(const std::string& body) {
+  char size[16];
+  std::snprintf(size, sizeof size, "%zx", body.size());
+  return std::string(size) + "\r\n" + body + "\r\n0\r\n\r\n";
+}
+
+TEST_F(ServerTest, RequestsWhoseLengthReadsTwoWaysAreRefusedAndTheConnectionClosed) {
+  StartServer();
+  const std::string head = "POST /Testing/Insert_Record.php HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+                           "Content-Type: application/x-www-form-urlencoded\r\n";
+  // What a reader that frames the body the other way sees as a second request.
+  const std::string hidden = RawConnection::Post("/Testing/Insert_Record.php",
+                                                 "gameId=G99&studentId=HIDDEN&level=0&score=1&time=2&data=");
+  const std::string chunked = Chunked(kRecordBody);
+  struct Case {
+    const char* what;
+    std::string request;
+  };
+  const Case cases[] = {
+      {"Content-Length, then chunked",
+       head + "Content-Length: " + std::to_string(chunked.size()) + "\r\nTransfer-Encoding: chunked\r\n\r\n" + chunked +
+           hidden},
+      {"chunked, then Content-Length",
+       head + "Transfer-Encoding: chunked\r\nContent-Length: " + std::to_string(chunked.size()) + "\r\n\r\n" + chunked +
+           hidden},
+      {"chunked, identity", head + "Transfer-Encoding: chunked, identity\r\n\r\n" + chunked},
+      {"xchunked", head + "Transfer-Encoding: xchunked\r\n\r\n" + chunked},
+      {"chunked twice", head + "Transfer-Encoding: chunked\r\nTransfer-Encoding: chunked\r\n\r\n" + chunked},
+      {"two lengths", head + "Content-Length: 5\r\nContent-Length: " + std::to_string(kRecordBody.size()) + "\r\n\r\n" +
+                          kRecordBody},
+      {"HTTP/1.1 without Host",
+       "POST /Testing/Insert_Record.php HTTP/1.1\r\nContent-Type: application/x-www-form-urlencoded\r\n"
+       "Content-Length: " + std::to_string(kRecordBody.size()) + "\r\n\r\n" + kRecordBody},
+  };
+  for (const auto& c : cases) {
+    RawConnection conn(Port());
+    ASSERT_TRUE(conn.Send(c.request)) << c.what;
+    // At once: well inside the request time limit (30 s), which a body
+    // of unknown length would otherwise wait out.
+    const auto r = conn.Read(10);
+    ASSERT_TRUE(r) << c.what << ": no reply";
+    EXPECT_EQ(r->status, 400) << c.what << ": " << r->body;
+    EXPECT_TRUE(conn.ClosedByServer(5)) << c.what << ": the connection stays open for what follows";
+    EXPECT_FALSE(conn.Read(0.1)) << c.what << ": a second reply";
+  }
+  // HTTP/1.0 needs no Host, and a sound chunked post is stored.
+  {
+    RawConnection conn(Port());
+    conn.Send("POST /Testing/Insert_Record.php HTTP/1.0\r\nContent-Type: application/x-www-form-urlencoded\r\n"
+              "Content-Length: " + std::to_string(kRecordBody.size()) + "\r\n\r\n" + kRecordBody);
+    const auto r = conn.Read();
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->status, 200) << r->body;
+  }
+  {
+    RawConnection conn(Port());
+    conn.Send(head + "Transfer-Encoding: chunked\r\n\r\n" + chunked);
+    const auto r = conn.Read();
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->status, 200) << r->body;
+  }
+  EXPECT_EQ(Tool({"records", "--db", db}).out, "G01,S1,0,1,2,0:1:T\nG01,S1,0,1,2,0:1:T\n") << "nothing hidden stored";
+}
+
+TEST_F(ServerTest, ABodyPastTheLimitIsRefusedWithoutReadingItToTheEnd) {
+  StartServer();
+  RawConnection conn(Port());
+  ASSERT_TRUE(conn.Send("POST /Testing/Insert_Record.php HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+                        "Transfer-Encoding: chunked\r\n\r\n"));
+  // A chunked flood: no length to refuse it by before it comes.
+  const std::string chunk = "10000\r\n" + std::string(0x10000, 'a') + "\r\n";
+  size_t sent = 0;
+  std::optional<RawConnection::Reply> reply;
+  while (sent < (size_t(256) << 20) && !reply) {
+    if (!conn.Send(chunk)) break;  // the server closed its end
+    sent += chunk.size();
+    reply = conn.Read(0.001);
+  }
+  if (!reply) reply = conn.Read(5);
+  ASSERT_TRUE(reply) << "no reply after " << sent << " bytes";
+  EXPECT_EQ(reply->status, 413) << reply->body;
+  EXPECT_LT(sent, size_t(16) << 20) << "the server read on past the limit";
+  EXPECT_TRUE(conn.ClosedByServer(5));
+  EXPECT_EQ(PostRecord(Port()), 200) << "and serves on";
+}
+
+TEST_F(ServerTest, StoppingAnswersEveryRequestUnderWayThenCloses) {
+  StartServer("serve", {"--max-per-address", "0"});
+  const int port = Port();
+  // Connections served once already, so each is surely taken in; the
+  // second request on each is under way when the server is told to stop.
+  constexpr int kNames = 12, kTriesEach = 10, kRecords = 150;
+  auto served = [port](const char* from) {
+    auto c = std::make_unique<RawConnection>(port, from);
+    c->Send(RawConnection::Post("/Testing/Insert_Record.php", kRecordBody));
+    const auto r = c->Read();
+    return r && r->status == 200 ? std::move(c) : nullptr;
+  };
+  std::vector<std::unique_ptr<RawConnection>> logins, records;
+  std::vector<std::string> addresses;
+  for (int n = 0; n < kNames; ++n) addresses.push_back("127.0.1." + std::to_string(n + 1));
+  for (int i = 0; i < kNames * kTriesEach; ++i) {
+    logins.push_back(served(addresses[i % kNames].c_str()));
+    ASSERT_TRUE(logins.back()) << i;
+  }
+  for (int i = 0; i < kRecords; ++i) {
+    records.push_back(served("127.0.0.1"));
+    ASSERT_TRUE(records.back()) << i;
+  }
+  // Made-up names, tried again and again: after the first few, each waits
+  // its turn in the throttle.
+  for (int i = 0; i < kNames * kTriesEach; ++i)
+    logins[i]->Send(RawConnection::Post("/Testing/Login2.php", "username=nobody" + std::to_string(i % kNames) + "&pw=x"));
+  for (int i = 0; i < kRecords; ++i)
+    records[i]->Send(RawConnection::Post("/Testing/Insert_Record.php",
+                                         "gameId=G02&studentId=S" + std::to_string(i) + "&level=0&score=1&time=2&data="));
+  server->Signal(SIGTERM);
+  int stopping = 0;
+  for (size_t i = 0; i < logins.size(); ++i) {
+    const auto r = logins[i]->Read(30);
+    ASSERT_TRUE(r) << "login " << i << " got no answer";
+    if (r->status == 200) {
+      EXPECT_EQ(r->body, "A") << i;
+      continue;
+    }
+    EXPECT_EQ(r->status, 503) << i;
+    EXPECT_NE(r->body.find("stopping"), std::string::npos) << i << ": " << r->body;
+    ++stopping;
+  }
+  EXPECT_GT(stopping, 0) << "no login was still waiting";
+  int stored = 0;
+  for (size_t i = 0; i < records.size(); ++i) {
+    const auto r = records[i]->Read(30);
+    ASSERT_TRUE(r) << "record " << i << " got no answer";
+    if (r->status == 200) {
+      ++stored;
+      continue;
+    }
+    EXPECT_EQ(r->status, 503) << i;
+    EXPECT_NE(r->body.find("stopping"), std::string::npos) << i << ": " << r->body;
+  }
+  for (auto& c : logins) EXPECT_TRUE(c->ClosedByServer(10));
+  EXPECT_EQ(server->Wait(30), 0);
+  const std::string listed = Tool({"records", "--db", db}).out;
+  EXPECT_EQ(std::count(listed.begin(), listed.end(), '\n'), kNames * kTriesEach + kRecords + stored)
+      << "every record answered 200 is stored, and only those";
 }
 
 TEST_F(ServerTest, RepeatedWrongPasswordsAreSlowedButAnsweredAsBefore) {
