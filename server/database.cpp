@@ -14,7 +14,7 @@ bool Database::IsPostgresUrl(const std::string& target) {
 }
 
 std::unique_ptr<Database> Database::Open(const std::string& target, Mode mode, std::string* error) {
-  if (IsPostgresUrl(target)) return PostgresDatabase::Open(target, error);
+  if (IsPostgresUrl(target)) return PostgresDatabase::Open(target, mode, error);
   return SqliteDatabase::Open(target, mode, error);
 }
 

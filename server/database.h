@@ -28,6 +28,15 @@ struct Record {
   std::string Line() const;  // gameId,studentId,level,score,time,data
 };
 
+// A lookup's outcome: what was found (nothing: no such entry), unless the
+// store could not answer at all (a damaged file, a lost connection), which
+// must never read as "no such entry".
+template <class T>
+struct Lookup {
+  std::optional<T> found;
+  bool failed = false;
+};
+
 // A stored record with when it arrived (UTC, ISO 8601).
 struct StoredRecord {
   Record record;
@@ -47,6 +56,9 @@ struct StudentActivity {
 // acknowledged only after its commit; an Idempotency-Key is stored once.
 class Database {
  public:
+  // CreateIfMissing makes a new store only where there is none (no file);
+  // an existing file must be a whole store of this server, never emptied
+  // or given a schema it lacked.
   enum class Mode { CreateIfMissing, MustExist };
   // `target`: a file path, or a postgresql:// (postgres://) URL. Null on
   // failure, with the reason in *error (never a password).
@@ -59,9 +71,9 @@ class Database {
   enum class AddResult { Added, UsernameTaken, Failed };
   virtual AddResult AddStudent(const Student& s) = 0;
   virtual bool SetPasswordHash(const std::string& username, const std::string& hash) = 0;
-  virtual std::optional<Student> FindStudent(const std::string& username) = 0;
+  virtual Lookup<Student> FindStudent(const std::string& username) = 0;
   virtual AddResult AddTeacher(const Teacher& t) = 0;
-  virtual std::optional<Teacher> FindTeacher(const std::string& username) = 0;
+  virtual Lookup<Teacher> FindTeacher(const std::string& username) = 0;
   // Null when a step failed, as for Records().
   virtual std::optional<std::vector<StudentActivity>> ClassList() = 0;
   virtual std::optional<std::vector<StoredRecord>> RecordsOf(const std::string& studentId) = 0;  // oldest first

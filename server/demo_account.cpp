@@ -13,7 +13,12 @@ DemoAccount DemoAccount::FromEnvironment() {
 }
 
 bool DemoAccount::Ensure(Database& db, std::string* error) const {
-  const auto existing = db.FindStudent(username);
+  const auto lookup = db.FindStudent(username);
+  if (lookup.failed) {
+    *error = "could not read the accounts: " + db.LastError();
+    return false;
+  }
+  const auto& existing = lookup.found;
   if (existing && PasswordHasher::Verify(existing->passwordHash, password)) return true;
   const auto hash = PasswordHasher::Hash(password);
   if (!hash) {

@@ -46,9 +46,14 @@ int Fail(const std::string& message, int code = 1) {
 }
 
 std::unique_ptr<Database> OpenDb(const CommandLine& cl, Database::Mode mode) {
+  const std::string target = cl.Get("db");
+  std::error_code ec;
+  const bool made = mode == Database::Mode::CreateIfMissing && !Database::IsPostgresUrl(target) &&
+                    !std::filesystem::exists(target, ec);
   std::string error;
-  auto db = Database::Open(cl.Get("db"), mode, &error);
+  auto db = Database::Open(target, mode, &error);
   if (!db) Fail(error);
+  else if (made) std::cerr << "dailysteps-server: made a new database at " << target << "\n";
   return db;
 }
 

@@ -74,7 +74,7 @@ Record ReadRecord(const auto& r, int row) {
 
 }  // namespace
 
-std::unique_ptr<Database> PostgresDatabase::Open(const std::string& url, std::string* error) {
+std::unique_ptr<Database> PostgresDatabase::Open(const std::string& url, Mode mode, std::string* error) {
   PGconn* conn = PQconnectdb(url.c_str());
   if (!conn || PQstatus(conn) != CONNECTION_OK) {
     // libpq's message names host and port, never the password.
@@ -89,8 +89,24 @@ std::unique_ptr<Database> PostgresDatabase::Open(const std::string& url, std::st
     *error = "the PostgreSQL database does not take UTF-8 text";
     return nullptr;
   }
-  // Servers starting at once must not race to make the tables.
-  for (const char* step : {"BEGIN", "SELECT pg_advisory_xact_lock(52120171)", kSchema, "COMMIT"}) {
+  if (mode == Mode::MustExist) {
+    // The tools read the store as it is, and make nothing.
+    Result r = db->Run("SELECT to_regclass('students') IS NOT NULL AND to_regclass('records') IS NOT NULL AND "
+                       "to_regclass('teachers') IS NOT NULL", {}, false);
+    if (!r.ok()) {
+      *error = "could not read the PostgreSQL database: " + r.Message();
+      return nullptr;
+    }
+    if (r.Text(0, 0) != "t") {
+      *error = "the PostgreSQL database has no school server tables (serve makes them)";
+      return nullptr;
+    }
+    return db;
+  }
+  // Servers starting at once must not race to make the tables; "already
+  // exists, skipping" notices are not news.
+  for (const char* step : {"BEGIN", "SET LOCAL client_min_messages = warning", "SELECT pg_advisory_xact_lock(52120171)",
+                           kSchema, "COMMIT"}) {
     Result r = db->Run(step, {}, false);
     if (!r.ok()) {
       *error = "could not prepare the PostgreSQL tables: " + r.Message();
@@ -150,18 +166,20 @@ bool PostgresDatabase::SetPasswordHash(const std::string& username, const std::s
   return r.ok() && r.rows() == 1;
 }
 
-std::optional<Student> PostgresDatabase::FindStudent(const std::string& username) {
+Lookup<Student> PostgresDatabase::FindStudent(const std::string& username) {
   std::lock_guard lock(mu_);
   Result r = Run("SELECT username, student_id, name, password_hash FROM students WHERE username = $1", {username});
-  if (!r.ok() || r.rows() != 1) return std::nullopt;
-  return Student{r.Text(0, 0), r.Text(0, 1), r.Text(0, 2), r.Text(0, 3)};
+  if (!r.ok()) return {std::nullopt, true};
+  if (r.rows() != 1) return {};
+  return {Student{r.Text(0, 0), r.Text(0, 1), r.Text(0, 2), r.Text(0, 3)}};
 }
 
-std::optional<Teacher> PostgresDatabase::FindTeacher(const std::string& username) {
+Lookup<Teacher> PostgresDatabase::FindTeacher(const std::string& username) {
   std::lock_guard lock(mu_);
   Result r = Run("SELECT username, name, password_hash FROM teachers WHERE username = $1", {username});
-  if (!r.ok() || r.rows() != 1) return std::nullopt;
-  return Teacher{r.Text(0, 0), r.Text(0, 1), r.Text(0, 2)};
+  if (!r.ok()) return {std::nullopt, true};
+  if (r.rows() != 1) return {};
+  return {Teacher{r.Text(0, 0), r.Text(0, 1), r.Text(0, 2)}};
 }
 
 std::vector<Database::StoreResult> PostgresDatabase::StoreRecords(const std::vector<KeyedRecord>& batch) {

@@ -16,14 +16,14 @@ class PostgresDatabase : public Database {
   // `url`: postgresql://user@host:port/dbname. A password belongs in
   // PGPASSWORD or a password file, not in the URL (command lines are
   // visible to every user of the machine).
-  static std::unique_ptr<Database> Open(const std::string& url, std::string* error);
+  static std::unique_ptr<Database> Open(const std::string& url, Mode mode, std::string* error);
   ~PostgresDatabase() override;
 
   AddResult AddStudent(const Student& s) override;
   bool SetPasswordHash(const std::string& username, const std::string& hash) override;
-  std::optional<Student> FindStudent(const std::string& username) override;
+  Lookup<Student> FindStudent(const std::string& username) override;
   AddResult AddTeacher(const Teacher& t) override;
-  std::optional<Teacher> FindTeacher(const std::string& username) override;
+  Lookup<Teacher> FindTeacher(const std::string& username) override;
   std::optional<std::vector<StudentActivity>> ClassList() override;
   std::optional<std::vector<StoredRecord>> RecordsOf(const std::string& studentId) override;
   std::optional<std::vector<StoredRecord>> StoredRecords() override;

@@ -52,7 +52,10 @@ Reply SchoolService::Login(const FormFields& form, const std::string& address) {
   // minute from a classroom's one address: counted, it would throttle
   // every pupil behind that address.
   if (user.empty()) return {200, "A", "no username"};
-  const auto student = db_.FindStudent(user);
+  const auto found = db_.FindStudent(user);
+  // A store that cannot say must not answer "no such user".
+  if (found.failed) return {500, "the accounts could not be read, try again later\n", "store failed: " + db_.LastError()};
+  const auto& student = found.found;
   if (!student) {
     throttle_.Failed(address);
     return {200, "A", "unknown user"};

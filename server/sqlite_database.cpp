@@ -77,12 +77,21 @@ Record ReadRecord(const Statement& s) {
 }  // namespace
 
 std::unique_ptr<Database> SqliteDatabase::Open(const std::string& path, Mode mode, std::string* error) {
-  if (mode == Mode::MustExist && !std::filesystem::exists(path)) {
+  std::error_code ec;
+  const bool exists = std::filesystem::exists(path, ec);
+  if (!exists && mode == Mode::MustExist) {
     *error = "no database at " + path;
     return nullptr;
   }
+  // SQLite takes an empty file for a new database and would give it the
+  // schema: a store cut to nothing would then serve on as if sound.
+  if (exists && std::filesystem::is_regular_file(path, ec) && std::filesystem::file_size(path, ec) == 0 && !ec) {
+    *error = path + " is empty, not a school server database (it may have been damaged; a new database is "
+             "made only where no file is)";
+    return nullptr;
+  }
   sqlite3* raw = nullptr;
-  const int flags = SQLITE_OPEN_READWRITE | (mode == Mode::CreateIfMissing ? SQLITE_OPEN_CREATE : 0);
+  const int flags = SQLITE_OPEN_READWRITE | (exists ? 0 : SQLITE_OPEN_CREATE);
   if (sqlite3_open_v2(path.c_str(), &raw, flags, nullptr) != SQLITE_OK) {
     *error = raw ? sqlite3_errmsg(raw) : "out of memory";
     sqlite3_close(raw);
@@ -92,13 +101,7 @@ std::unique_ptr<Database> SqliteDatabase::Open(const std::string& path, Mode mod
   sqlite3_busy_timeout(raw, 5000);  // the command-line tools may touch the file while serving
   // A record is acknowledged after its COMMIT; FULL makes that commit
   // survive a power cut in WAL mode too.
-  {
-    Statement v(raw, "PRAGMA user_version");
-    if (v.Step() == SQLITE_ROW && std::stoi(v.Text(0)) > kSchemaVersion) {
-      *error = path + " was made by a newer server (schema " + v.Text(0) + ")";
-      return nullptr;
-    }
-  }
+  if (exists && !db->IsOurStore(path, error)) return nullptr;
   if (!db->Exec("PRAGMA journal_mode=WAL") || !db->Exec("PRAGMA synchronous=FULL") || !db->Exec(kSchema) ||
       !db->Exec(("PRAGMA user_version=" + std::to_string(kSchemaVersion)).c_str())) {
     *error = db->LastError();
@@ -112,6 +115,31 @@ std::unique_ptr<Database> SqliteDatabase::Open(const std::string& path, Mode mod
 }
 
 SqliteDatabase::~SqliteDatabase() { sqlite3_close(db_); }
+
+bool SqliteDatabase::IsOurStore(const std::string& path, std::string* error) {
+  Statement v(db_, "PRAGMA user_version");
+  if (v.Step() != SQLITE_ROW) {
+    *error = path + " cannot be read as a database: " + sqlite3_errmsg(db_);
+    return false;
+  }
+  const std::string version = v.Text(0);
+  if (version != std::to_string(kSchemaVersion)) {
+    *error = version == "0" ? path + " is not a school server database (it has none of its tables)"
+                            : path + " was made by another server version (schema " + version + ")";
+    return false;
+  }
+  // The teachers table came later under the same version; the schema adds it.
+  Statement t(db_, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name IN ('students', 'records')");
+  if (t.Step() != SQLITE_ROW) {
+    *error = path + " cannot be read as a database: " + sqlite3_errmsg(db_);
+    return false;
+  }
+  if (t.Text(0) != "2") {
+    *error = path + " is damaged: its students or records table is missing";
+    return false;
+  }
+  return true;
+}
 
 bool SqliteDatabase::Exec(const char* sql) {
   char* msg = nullptr;
@@ -155,12 +183,15 @@ bool SqliteDatabase::SetPasswordHash(const std::string& username, const std::str
   return sqlite3_changes(db_) == 1;
 }
 
-std::optional<Student> SqliteDatabase::FindStudent(const std::string& username) {
+Lookup<Student> SqliteDatabase::FindStudent(const std::string& username) {
   std::lock_guard lock(mu_);
   Statement s(db_, "SELECT username, student_id, name, password_hash FROM students WHERE username = ?1");
   s.Bind(1, username);
-  if (s.Step() != SQLITE_ROW) return std::nullopt;
-  return Student{s.Text(0), s.Text(1), s.Text(2), s.Text(3)};
+  const int rc = s.Step();
+  if (rc == SQLITE_ROW) return {Student{s.Text(0), s.Text(1), s.Text(2), s.Text(3)}};
+  if (rc == SQLITE_DONE) return {};
+  lastError_ = sqlite3_errmsg(db_);
+  return {std::nullopt, true};
 }
 
 std::vector<Database::StoreResult> SqliteDatabase::StoreRecords(const std::vector<KeyedRecord>& batch) {
@@ -238,12 +269,15 @@ Database::AddResult SqliteDatabase::AddTeacher(const Teacher& t) {
   return sqlite3_extended_errcode(db_) == SQLITE_CONSTRAINT_UNIQUE ? AddResult::UsernameTaken : AddResult::Failed;
 }
 
-std::optional<Teacher> SqliteDatabase::FindTeacher(const std::string& username) {
+Lookup<Teacher> SqliteDatabase::FindTeacher(const std::string& username) {
   std::lock_guard lock(mu_);
   Statement s(db_, "SELECT username, name, password_hash FROM teachers WHERE username = ?1");
   s.Bind(1, username);
-  if (s.Step() != SQLITE_ROW) return std::nullopt;
-  return Teacher{s.Text(0), s.Text(1), s.Text(2)};
+  const int rc = s.Step();
+  if (rc == SQLITE_ROW) return {Teacher{s.Text(0), s.Text(1), s.Text(2)}};
+  if (rc == SQLITE_DONE) return {};
+  lastError_ = sqlite3_errmsg(db_);
+  return {std::nullopt, true};
 }
 
 std::optional<std::vector<StudentActivity>> SqliteDatabase::ClassList() {

@@ -16,9 +16,9 @@ class SqliteDatabase : public Database {
 
   AddResult AddStudent(const Student& s) override;
   bool SetPasswordHash(const std::string& username, const std::string& hash) override;
-  std::optional<Student> FindStudent(const std::string& username) override;
+  Lookup<Student> FindStudent(const std::string& username) override;
   AddResult AddTeacher(const Teacher& t) override;
-  std::optional<Teacher> FindTeacher(const std::string& username) override;
+  Lookup<Teacher> FindTeacher(const std::string& username) override;
   std::optional<std::vector<StudentActivity>> ClassList() override;
   std::optional<std::vector<StoredRecord>> RecordsOf(const std::string& studentId) override;
   std::optional<std::vector<StoredRecord>> StoredRecords() override;
@@ -31,6 +31,8 @@ class SqliteDatabase : public Database {
  private:
   explicit SqliteDatabase(sqlite3* db) : db_(db) {}
   bool Exec(const char* sql);
+  // An existing file: this server's schema, readable. Else *error says why.
+  bool IsOurStore(const std::string& path, std::string* error);
   void Rollback();
   sqlite3* db_;
   std::mutex mu_;

@@ -77,10 +77,11 @@ std::string Page(const TeacherSessions::Session& who, const std::string& title, 
                       main + "</main>");
 }
 
-std::string LoginPage(bool failed) {
+// `problem`: shown above the form; null for none.
+std::string LoginPage(const char* problem) {
   return Document("教師登入｜學生學習紀錄",
                   std::string("<main class=\"login\"><h1>教師登入</h1>") +
-                      (failed ? "<p class=\"error\" role=\"alert\">登入名稱或密碼錯誤</p>" : "") +
+                      (problem ? std::string("<p class=\"error\" role=\"alert\">") + problem + "</p>" : "") +
                       "<form method=\"post\" action=\"/teacher/login\">"
                       "<label>登入名稱<input name=\"username\" autocomplete=\"username\" required autofocus></label>"
                       "<label>密碼<input type=\"password\" name=\"password\" autocomplete=\"current-password\" "
@@ -126,7 +127,7 @@ Reply TeacherSite::Handle(const TeacherRequest& req) {
   if (req.path == "/teacher/style.css") return {200, kStyle, "style", "text/css; charset=utf-8", {}};
   if (req.path == "/teacher/login") {
     if (req.method == "POST") return Login(req);
-    return Html(200, LoginPage(false), "login page");
+    return Html(200, LoginPage(nullptr), "login page");
   }
   const auto who = req.session.empty() ? std::nullopt : sessions_.Find(req.session);
   if (req.path == "/teacher/logout" && req.method == "POST") {
@@ -150,10 +151,13 @@ Reply TeacherSite::Login(const TeacherRequest& req) {
   const std::string* user = req.form.Find("username");
   const std::string* pw = req.form.Find("password");
   const std::string username = user ? *user : "";
-  const auto teacher = db_.FindTeacher(username);
+  const auto found = db_.FindTeacher(username);
+  if (found.failed)
+    return Html(500, LoginPage("暫時無法讀取帳戶，請稍後再試，或通知管理員。"), "database unreadable");
+  const auto& teacher = found.found;
   if (!teacher || !PasswordHasher::Verify(teacher->passwordHash, pw ? *pw : "")) {
     throttle_.Failed(req.address);
-    return Html(200, LoginPage(true), "teacher login refused");
+    return Html(200, LoginPage("登入名稱或密碼錯誤"), "teacher login refused");
   }
   throttle_.Succeeded(username);
   const std::string token = sessions_.Create(teacher->username, teacher->name);

@@ -147,8 +147,8 @@ TEST_F(SchoolServiceTest, InjectionTextIsStoredAndMatchedLiterally) {
 TEST_F(SchoolServiceTest, PasswordsAreStoredOnlyAsSaltedSlowHashes) {
   Add("amy", "S1001", "陳小美", kAmyPassword);
   Add("twin", "S1003", "Twin", kAmyPassword);
-  const auto amy = db->FindStudent("amy");
-  const auto twin = db->FindStudent("twin");
+  const auto amy = db->FindStudent("amy").found;
+  const auto twin = db->FindStudent("twin").found;
   ASSERT_TRUE(amy && twin);
   EXPECT_EQ(amy->passwordHash.rfind("$argon2id$", 0), 0u) << amy->passwordHash;
   EXPECT_NE(amy->passwordHash, twin->passwordHash) << "same password, same hash: no salt";

@@ -2,14 +2,32 @@
 // own HTTP client.
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
 #include <algorithm>
 #include <fstream>
+#include <sstream>
 
 #include "server/server_fixture.h"
 
 namespace {
 
 using dstest::ServerTest;
+
+std::string FileBytes(const std::string& path) {
+  std::ifstream f(path, std::ios::binary);
+  std::stringstream ss;
+  ss << f.rdbuf();
+  return ss.str();
+}
+
+// Runs SQL on an SQLite file of the test's own making.
+void Sql(const std::string& path, const char* sql) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+  sqlite3_close(db);
+}
 
 constexpr const char* kAmyPassword = "Zebra-Lantern-5521";
 
@@ -51,6 +69,11 @@ TEST_F(ServerTest, UploadedRecordsAreListedOldestFirstAndARetryStoresOnce) {
   const auto listed = Tool({"records", "--db", db});
   EXPECT_EQ(listed.code, 0) << listed.err;
   EXPECT_EQ(listed.out, first + "\nG01,,1,0,3.2,\nG01,,1,0,3.2,\n");
+  EXPECT_EQ(listed.err, "") << "the listing's stderr stays for errors";
+  const auto checked = Tool({"check", "--db", db});
+  EXPECT_EQ(checked.code, 0) << checked.err;
+  EXPECT_EQ(checked.out, "ok\n");
+  EXPECT_EQ(checked.err, "");
 }
 
 TEST_F(ServerTest, ManyUploadsAtOnceAreEachStoredOnce) {
@@ -209,6 +232,54 @@ TEST_F(ServerTest, CommandLineMistakesAreRefused) {
   StartServer();
   EXPECT_EQ(Login("amy", kAmyPassword), "S1001|陳小美");
   EXPECT_EQ(Login("b", "pw"), "A");
+}
+
+TEST_F(ServerTest, AnEmptyOrForeignFileIsRefusedAndLeftAsItWas) {
+  if (dstest::UsePostgres()) GTEST_SKIP() << "files of SQLite";
+  const std::string empty = dir + "/empty.db", foreign = dir + "/notes.db";
+  std::ofstream(empty).flush();  // a store cut to nothing
+  Sql(foreign, "CREATE TABLE notes(x TEXT); INSERT INTO notes VALUES('keep');");
+  for (const auto& [file, errHas] : {std::pair{empty, "is empty"}, std::pair{foreign, "not a school server database"}}) {
+    const std::string before = FileBytes(file);
+    for (const char* command : {"serve", "records", "check"}) {
+      std::vector<std::string> args = {DS_SERVER_EXE, command, "--db", file};
+      if (std::string(command) == "serve") args.insert(args.end(), {"--port", "0"});
+      dstest::ChildProcess p;  // a serve that took the file would run on: bounded
+      ASSERT_TRUE(p.Start(args, dir));
+      EXPECT_EQ(p.Wait(30), 1) << command << " " << file << ": " << p.Out();
+      EXPECT_NE(p.Err().find(errHas), std::string::npos) << command << ": " << p.Err();
+      EXPECT_EQ(p.Out().find("listening"), std::string::npos) << command;
+      EXPECT_EQ(p.Out().find("ok"), std::string::npos) << command;
+    }
+    EXPECT_TRUE(FileBytes(file) == before) << file << " was changed";
+  }
+}
+
+TEST_F(ServerTest, AStoreThatCannotFindTheAccountAnswersAServerErrorNotUnknown) {
+  if (dstest::UsePostgres()) GTEST_SKIP() << "damages the bytes of an SQLite file";
+  AddStudent("amy", "S1001", "陳小美", kAmyPassword);
+  // The students table's one page, zeroed.
+  sqlite3* raw = nullptr;
+  ASSERT_EQ(sqlite3_open(db.c_str(), &raw), SQLITE_OK);
+  sqlite3_stmt* st = nullptr;
+  sqlite3_prepare_v2(raw, "SELECT rootpage FROM sqlite_master WHERE name = 'students'", -1, &st, nullptr);
+  ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+  const int page = sqlite3_column_int(st, 0);
+  sqlite3_finalize(st);
+  sqlite3_close(raw);  // the last connection: the log is folded into the file
+  {
+    std::fstream f(db, std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(static_cast<std::streamoff>(page - 1) * 4096);
+    f << std::string(4096, '\0');
+  }
+  const auto checked = Tool({"check", "--db", db});
+  EXPECT_EQ(checked.code, 1) << checked.out;
+  EXPECT_NE(checked.err.find("is damaged"), std::string::npos) << checked.err;
+  StartServer();
+  auto r = Post("/Testing/Login2.php", {{"username", "amy"}, {"pw", kAmyPassword}});
+  EXPECT_EQ(r->Status(), 500) << r->Text();
+  EXPECT_NE(r->Text(), "A");
+  EXPECT_EQ(r->Text().find('|'), std::string::npos) << r->Text();
 }
 
 TEST_F(ServerTest, ADamagedDatabaseIsReportedNotListedInPart) {
