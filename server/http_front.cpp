@@ -161,13 +161,6 @@ struct HttpFront::Callbacks {
       front->Began();
       const bool post = ex->method == MHD_HTTP_METHOD_POST;
       const bool get = ex->method == MHD_HTTP_METHOD_GET || ex->method == MHD_HTTP_METHOD_HEAD;
-      if (ex->path == kHealthPath) {
-        // Serving (a stopping server no longer accepts); the store is not
-        // asked, a balancer asks every second or two.
-        ex->route = Exchange::Route::Health;
-        return front->Answer(c, *ex, get ? Reply{200, "ok\n", "health"} : Plain(405, "method not allowed")) ? MHD_YES
-                                                                                                        : MHD_NO;
-      }
       std::optional<Reply> refusal;
       HeaderList headers;
       MHD_get_connection_values_n(c, MHD_HEADER_KIND, &CollectHeader, &headers);
@@ -175,8 +168,14 @@ struct HttpFront::Callbacks {
         ex->close = true;
         refusal = Reply{400, "bad request: " + fault + "\n", "bad framing: " + fault};
       } else if (front->stopping_) {
+        // A balancer's check too: it takes a stopping server out.
         ex->close = true;
         refusal = Stopping();
+      } else if (ex->path == kHealthPath) {
+        // Serving; the store is not asked, a balancer asks every second or two.
+        ex->route = Exchange::Route::Health;
+        return front->Answer(c, *ex, get ? Reply{200, "ok\n", "health"} : Plain(405, "method not allowed")) ? MHD_YES
+                                                                                                        : MHD_NO;
       } else if (ex->path == kLoginPath || ex->path == kRecordPath) {
         ex->route = ex->path == kLoginPath ? Exchange::Route::Login : Exchange::Route::Record;
         if (!post) refusal = Plain(405, "method not allowed");
