@@ -227,6 +227,7 @@ HttpFront::HttpFront(SchoolService& service, std::string bookFile, FrontLimits l
   if (limits_.threads <= 0) limits_.threads = std::clamp(cores, 2, 8);
   // Each check holds tens of megabytes and a core for a moment.
   if (limits_.loginWorkers <= 0) limits_.loginWorkers = std::clamp(cores / 2, 1, 4);
+  if (limits_.pageWorkers <= 0) limits_.pageWorkers = std::clamp(cores / 4, 1, 2);
 }
 
 HttpFront::~HttpFront() { Stop(); }
@@ -236,6 +237,7 @@ bool HttpFront::Start(const std::string& host, int port, std::string* error) {
   if (!socket.Open(host, port, limits_.backlog, error)) return false;
   deadlines_ = std::make_unique<RequestDeadlines>(std::chrono::seconds(limits_.requestSeconds));
   logins_ = std::make_unique<DelayedPool>(limits_.loginWorkers, limits_.maxWaitingLogins);
+  pages_ = std::make_unique<DelayedPool>(limits_.pageWorkers, limits_.maxWaitingPages);
   records_ = std::make_unique<RecordWriter>(service_.Store(), limits_.maxWaitingRecords);
   port_ = socket.port();
   // ITC: without it the library will not stop listening while it serves on.
@@ -281,6 +283,7 @@ void HttpFront::Stop() {
   // under way is served to its end and its reply sent: records stored and
   // answered. A request still arriving has its time limit to come in.
   logins_->Close();
+  pages_->Close();
   {
     std::unique_lock lock(mu_);
     cv_.wait_for(lock, std::chrono::seconds(limits_.requestSeconds + 5), [this] { return active_ == 0; });
@@ -294,6 +297,7 @@ void HttpFront::Stop() {
   if (listening != MHD_INVALID_SOCKET) close(listening);
   daemon_ = nullptr;
   logins_.reset();
+  pages_.reset();
   records_.reset();
   deadlines_.reset();
 }
@@ -454,10 +458,13 @@ void HttpFront::StartTeacher(MHD_Connection* c, Exchange& ex, FormFields form) {
   const auto delay = teacher_.Delay(req);
   Suspend(c);
   Exchange* exp = &ex;
+  std::vector<DelayedPool::Share> shares = {{"a" + req.address, limits_.loginShareOfAddress}};
+  if (const std::string* user = req.form.Find("username"); user && req.method == "POST")
+    shares.push_back({"u" + *user, limits_.loginShareOfName});
   // Pages read the store and a login checks a password: off the serving threads.
-  if (!logins_->Submit(delay, [this, c, exp, req = std::move(req)](bool cancelled) {
+  if (!pages_->Submit(delay, [this, c, exp, req = std::move(req)](bool cancelled) {
         Resume(c, *exp, cancelled ? Stopping() : teacher_.Handle(req));
-      }))
+      }, std::move(shares)))
     Resume(c, ex, stopping_ ? Stopping() : Reply{503, "too many requests at once, try again later\n", "busy"});
 }
 
@@ -480,9 +487,12 @@ void HttpFront::StartLogin(MHD_Connection* c, Exchange& ex, FormFields form) {
   const auto delay = service_.LoginDelay(form, ex.address);
   Suspend(c);
   Exchange* exp = &ex;
+  const std::string* user = form.Find("username");
+  std::vector<DelayedPool::Share> shares = {{"u" + (user ? *user : std::string()), limits_.loginShareOfName},
+                                            {"a" + ex.address, limits_.loginShareOfAddress}};
   if (!logins_->Submit(delay, [this, c, exp, form = std::move(form)](bool cancelled) {
         Resume(c, *exp, cancelled ? Stopping() : service_.Login(form, exp->address));
-      }))
+      }, std::move(shares)))
     Resume(c, ex, stopping_ ? Stopping() : Reply{503, "too many logins at once, try again later\n", "logins full"});
 }
 

@@ -33,6 +33,14 @@ struct FrontLimits {
   int backlog = 1024;
   int loginWorkers = 0;       // password checks at once; 0: from the machine
   size_t maxWaitingLogins = 512;
+  // Of those, what one username and one client address may hold: a guesser
+  // cannot fill the queue for a school (a whole school behind one router fits).
+  size_t loginShareOfName = 16;
+  size_t loginShareOfAddress = 256;
+  // Teacher pages wait in a queue of their own, so pupils' logins never
+  // crowd them out (nor they the logins).
+  int pageWorkers = 0;        // 0: from the machine
+  size_t maxWaitingPages = 128;
   size_t maxWaitingRecords = 8192;
   TrustedProxies proxies;     // balancers whose X-Forwarded-For is believed
 };
@@ -85,7 +93,7 @@ class HttpFront {
   FrontLimits limits_;
   LogSink log_;
   std::unique_ptr<RequestDeadlines> deadlines_;
-  std::unique_ptr<DelayedPool> logins_;
+  std::unique_ptr<DelayedPool> logins_, pages_;
   std::unique_ptr<RecordWriter> records_;
   std::mutex mu_;
   std::condition_variable cv_;

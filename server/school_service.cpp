@@ -64,7 +64,7 @@ Reply SchoolService::Login(const FormFields& form, const std::string& address) {
     throttle_.Failed(address);
     return {200, "C", "wrong password"};
   }
-  throttle_.Succeeded(user);
+  throttle_.Succeeded(user, address);
   return {200, student->studentId + "|" + student->name, "logged in"};
 }
 

@@ -159,7 +159,7 @@ Reply TeacherSite::Login(const TeacherRequest& req) {
     throttle_.Failed(req.address);
     return Html(200, LoginPage("登入名稱或密碼錯誤"), "teacher login refused");
   }
-  throttle_.Succeeded(username);
+  throttle_.Succeeded(username, req.address);
   const std::string token = sessions_.Create(teacher->username, teacher->name);
   Reply r = Redirect("/teacher/", "teacher logged in");
   r.headers.emplace_back("Set-Cookie", std::string(kCookie) + "=" + token +

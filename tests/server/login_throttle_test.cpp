@@ -38,15 +38,48 @@ TEST(LoginThrottleTest, DelaysGrowWithTriesPerUsernameAndFailuresPerAddress) {
     t.Failed("10.0.0.1", now);
     ++failures;
   }
-  // Another name from another address is not held up by amy's.
+  // Another name is not held up by amy's, from another address or hers.
   EXPECT_EQ(t.Attempt("kit", "10.0.0.2", now), milliseconds(0));
-  // The address collects every name's failures, with more free tries.
-  EXPECT_EQ(t.Attempt("kit", "10.0.0.1", now + std::chrono::seconds(10)), milliseconds(8000));
+  EXPECT_EQ(t.Attempt("kit", "10.0.0.1", now + std::chrono::seconds(10)), milliseconds(0));
+  // The address collects every name's failures, with many more free tries.
   LoginThrottle spray;
   for (int i = 0; i < LoginThrottle::kFreePerAddress - 1; ++i) Miss(spray, "u" + std::to_string(i), "10.0.0.9", t0);
   EXPECT_EQ(spray.Attempt("new", "10.0.0.9", t0), milliseconds(0));
   spray.Failed("10.0.0.9", t0);
   EXPECT_EQ(spray.Attempt("other", "10.0.0.9", t0), milliseconds(250));
+  EXPECT_EQ(spray.Attempt("third", "10.0.0.9", t0), milliseconds(250)) << "its own wait, not a turn behind 'other'";
+}
+
+TEST(LoginThrottleTest, AClassBehindOneAddressLogsInTogetherAfterItsSlips) {
+  LoginThrottle t;
+  // Fifteen mistyped passwords from the school's one address...
+  for (int i = 0; i < 15; ++i) Miss(t, "kid" + std::to_string(i % 5), "203.0.113.7", t0 + std::chrono::seconds(i));
+  // ...then the whole class at once, each with the right one.
+  const auto at = t0 + std::chrono::seconds(20);
+  milliseconds slowest{0};
+  for (int i = 0; i < 30; ++i) slowest = std::max(slowest, t.Attempt("kid" + std::to_string(i), "203.0.113.7", at));
+  EXPECT_LT(slowest, milliseconds(5000)) << "the last child of 30 waits this long";
+}
+
+TEST(LoginThrottleTest, AGuesserStaysSlowedWhenTheOwnerLogsInElsewhere) {
+  LoginThrottle t;
+  for (int i = 0; i < 5; ++i) Miss(t, "amy", "198.51.100.9", t0 + std::chrono::seconds(10 * i));
+  const auto later = t0 + std::chrono::seconds(60);
+  t.Attempt("amy", "203.0.113.7", later);  // amy at school, right password
+  t.Succeeded("amy", "203.0.113.7");
+  EXPECT_GE(t.Attempt("amy", "198.51.100.9", later + std::chrono::seconds(10)), milliseconds(1000));
+  // The owner herself is not: her own address's count went with her login.
+  EXPECT_EQ(t.Attempt("amy", "203.0.113.7", later + std::chrono::seconds(20)), milliseconds(0));
+}
+
+TEST(LoginThrottleTest, ASlowedNameIsNotForgottenWhenManyOthersArrive) {
+  LoginThrottle t;
+  for (int i = 0; i < 6; ++i) Miss(t, "amy", "198.51.100.9", t0 + std::chrono::seconds(10 * i));
+  // More made-up names than the table holds, one try each, from many places.
+  auto at = t0 + std::chrono::seconds(70);
+  for (size_t i = 0; i <= LoginThrottle::kMaxRemembered; ++i)
+    t.Attempt("made-up-" + std::to_string(i), "10." + std::to_string(i % 250) + ".0.1", at);
+  EXPECT_GE(t.Attempt("amy", "192.0.2.1", at + std::chrono::seconds(10)), milliseconds(2000));
 }
 
 TEST(LoginThrottleTest, TriesSentTogetherWaitTheirTurn) {
@@ -67,7 +100,7 @@ TEST(LoginThrottleTest, ARightPasswordOrTimeClearsTheCount) {
   LoginThrottle t;
   for (int i = 0; i < 4; ++i) Miss(t, "amy", "a1", t0);
   EXPECT_GT(t.Attempt("amy", "a2", t0 + std::chrono::seconds(30)), milliseconds(0));
-  t.Succeeded("amy");
+  t.Succeeded("amy", "a2");
   EXPECT_EQ(t.Attempt("amy", "a2", t0 + std::chrono::seconds(30)), milliseconds(0));
   LoginThrottle later;
   for (int i = 0; i < 4; ++i) Miss(later, "kit", "a3", t0);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <future>
 #include <memory>
 
@@ -276,7 +277,7 @@ TEST_F(ServerTest, ABodyPastTheLimitIsRefusedWithoutReadingItToTheEnd) {
   while (sent < (size_t(256) << 20) && !reply) {
     if (!conn.Send(chunk)) break;  // the server closed its end
     sent += chunk.size();
-    reply = conn.Read(0.001);
+    reply = conn.Read(0.005);
   }
   if (!reply) reply = conn.Read(5);
   ASSERT_TRUE(reply) << "no reply after " << sent << " bytes";
@@ -366,6 +367,62 @@ TEST_F(ServerTest, RepeatedWrongPasswordsAreSlowedButAnsweredAsBefore) {
   // The right password waits as long (the wait tells nothing), then works.
   EXPECT_EQ(timedLogin("Right-Pass-1", &s), "S1001|陳小美");
   EXPECT_GE(s, 1.0);
+}
+
+TEST_F(ServerTest, AGuesserCannotFillTheLoginQueueForPupilsOrTeachers) {
+  AddStudent("amy", "S1001", "陳小美", "Amy-Pass-1");
+  StartServer("serve", {"--max-per-address", "0"});
+  const int port = Port();
+  constexpr int kTries = 540;  // more than the whole queue holds
+  struct Case {
+    const char* what;
+    std::function<std::string(int)> from, username;
+  };
+  // One name's tries wait their turns, ever longer, so they stay queued.
+  const Case cases[] = {
+      {"one made-up name from many addresses", [](int i) { return "127.0.2." + std::to_string(i % 200 + 1); },
+       [](int) { return std::string("made-up"); }},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::unique_ptr<RawConnection>> tries;
+    for (int i = 0; i < kTries; ++i) {
+      tries.push_back(std::make_unique<RawConnection>(port, c.from(i).c_str()));
+      tries.back()->Send(RawConnection::Post("/Testing/Login2.php", "username=" + c.username(i) + "&pw=guess"));
+    }
+    // Once the queue has taken what it will, the rest are answered at once;
+    // before that, a pupil's login could still slip in.
+    std::vector<bool> answered(kTries, false);
+    int replies = 0;
+    const auto end = Clock::now() + std::chrono::seconds(30);
+    while (replies < kTries - 512 && Clock::now() < end)
+      for (int i = 0; i < kTries; ++i)
+        if (!answered[i] && tries[i]->Read(0.005)) answered[i] = true, ++replies;
+    ASSERT_GE(replies, kTries - 512) << c.what;
+    // The guesser keeps the queue topped up: once one of these is turned
+    // away, the queue (or the name's share of it) is full again.
+    std::vector<std::unique_ptr<RawConnection>> more;
+    for (int i = 0; i < 10; ++i) {
+      more.push_back(std::make_unique<RawConnection>(port, c.from(i).c_str()));
+      more.back()->Send(RawConnection::Post("/Testing/Login2.php", "username=" + c.username(i) + "&pw=guess"));
+    }
+    bool turnedAway = false;
+    for (int round = 0; round < 1000 && !turnedAway; ++round)
+      for (auto& m : more)
+        if (const auto r = m->Read(0.005)) turnedAway = turnedAway || r->status == 503;
+    ASSERT_TRUE(turnedAway) << c.what;
+    // While the guesses wait, a pupil logs in and a teacher's page answers.
+    RawConnection pupil(port, "127.0.0.9");
+    pupil.Send(RawConnection::Post("/Testing/Login2.php", "username=amy&pw=Amy-Pass-1"));
+    const auto login = pupil.Read(30);
+    ASSERT_TRUE(login) << c.what;
+    EXPECT_EQ(login->status, 200) << c.what << ": " << login->body;
+    EXPECT_EQ(login->body, "S1001|陳小美") << c.what;
+    RawConnection teacher(port, "127.0.0.9");
+    teacher.Send("GET /teacher/login HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+    const auto page = teacher.Read(30);
+    ASSERT_TRUE(page) << c.what;
+    EXPECT_EQ(page->status, 200) << c.what << ": " << page->body;
+  }
 }
 
 TEST_F(ServerTest, ALoginFloodDoesNotHoldUpRecords) {
