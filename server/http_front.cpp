@@ -333,7 +333,9 @@ bool HttpFront::Answer(MHD_Connection* c, Exchange& ex, const Reply& r) {
                             "default-src 'none'; style-src 'self'; img-src 'self'; form-action 'self'; "
                             "frame-ancestors 'none'; base-uri 'none'");
     MHD_add_response_header(res, "X-Content-Type-Options", "nosniff");
-    MHD_add_response_header(res, "Referrer-Policy", "no-referrer");
+    // Not "no-referrer": a browser then sends "Origin: null" with the
+    // site's own forms, which could not be told from another site's.
+    MHD_add_response_header(res, "Referrer-Policy", "same-origin");
     MHD_add_response_header(res, MHD_HTTP_HEADER_CACHE_CONTROL, "no-store");
   }
   for (const auto& [name, value] : r.headers) MHD_add_response_header(res, name.c_str(), value.c_str());
@@ -455,6 +457,9 @@ void HttpFront::StartTeacher(MHD_Connection* c, Exchange& ex, FormFields form) {
   if (const char* token = MHD_lookup_connection_value(c, MHD_COOKIE_KIND, TeacherSite::kCookie)) req.session = token;
   req.form = std::move(form);
   req.address = ex.address;
+  req.host = Header(c, MHD_HTTP_HEADER_HOST).value_or("");
+  req.origin = Header(c, MHD_HTTP_HEADER_ORIGIN).value_or("");
+  req.referer = Header(c, MHD_HTTP_HEADER_REFERER).value_or("");
   const auto delay = teacher_.Delay(req);
   Suspend(c);
   Exchange* exp = &ex;

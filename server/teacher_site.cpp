@@ -113,6 +113,33 @@ std::string Stars(const Record& r) {
 
 }  // namespace
 
+namespace {
+
+// "scheme://host[:port]" or "scheme://host[:port]/...": the host part.
+std::string HostOf(const std::string& url) {
+  const size_t scheme = url.find("://");
+  if (scheme == std::string::npos) return "";
+  const size_t start = scheme + 3;
+  return url.substr(start, url.find('/', start) - start);
+}
+
+bool SameHost(std::string a, std::string b) {
+  for (auto* s : {&a, &b})
+    for (char& c : *s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return !a.empty() && a == b;
+}
+
+}  // namespace
+
+bool TeacherSite::FromThisSite(const TeacherRequest& req) {
+  // Browsers send Origin with every form post ("null" from a page that
+  // may not say, which is refused too); Referer is the fallback for one
+  // that sends none. The scheme is not compared: a TLS proxy in front
+  // turns https into http.
+  if (!req.origin.empty()) return SameHost(HostOf(req.origin), req.host);
+  return SameHost(HostOf(req.referer), req.host);
+}
+
 bool TeacherSite::Serves(const std::string& path) {
   return path == kRoot || path.rfind(std::string(kRoot) + "/", 0) == 0;
 }
@@ -125,6 +152,15 @@ std::chrono::milliseconds TeacherSite::Delay(const TeacherRequest& req) {
 
 Reply TeacherSite::Handle(const TeacherRequest& req) {
   if (req.path == "/teacher/style.css") return {200, kStyle, "style", "text/css; charset=utf-8", {}};
+  // Every form here changes something (who is logged in); another site's
+  // page must not post one with this browser's cookie, nor log it in as
+  // someone else.
+  if (req.method == "POST" && !FromThisSite(req))
+    return Html(403,
+                Document("已拒絕｜學生學習紀錄",
+                         "<main class=\"login\"><h1>已拒絕</h1><p class=\"error\" role=\"alert\">這個表格不是由本網站的"
+                         "頁面送出，所以沒有處理。</p><p><a href=\"/teacher/\">返回學生學習紀錄</a></p></main>"),
+                "form from another site");
   if (req.path == "/teacher/login") {
     if (req.method == "POST") return Login(req);
     return Html(200, LoginPage(nullptr), "login page");

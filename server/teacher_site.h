@@ -21,6 +21,9 @@ struct TeacherRequest {
   FormFields form;        // a posted form
   std::string session;    // the session cookie's value, empty when none
   std::string address;    // the client's, for the throttle
+  // Where a posted form came from (headers; empty when not sent): a form
+  // may change something only when it is this site's own.
+  std::string host, origin, referer;
 };
 
 class TeacherSite {
@@ -30,6 +33,9 @@ class TeacherSite {
 
   TeacherSite(Database& db, SchoolService& service) : db_(db), service_(service) {}
   static bool Serves(const std::string& path);
+  // A post made by a page of this site (its Origin, else its Referer, names
+  // the host it was sent to); one from another site's page is refused.
+  static bool FromThisSite(const TeacherRequest& req);
   // Before a login post is checked, how long it must wait (the throttle).
   std::chrono::milliseconds Delay(const TeacherRequest& req);
   // May take a password check's time: run off the serving threads.

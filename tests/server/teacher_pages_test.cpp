@@ -3,7 +3,10 @@
 // teacher-pages/ for a person to look at.
 #include <gtest/gtest.h>
 
+#include <httplib.h>
+
 #include <sstream>
+#include <thread>
 
 #include "server/raw_connection.h"
 #include "server/server_fixture.h"
@@ -41,6 +44,38 @@ std::vector<std::string> CsvRows(const std::string& csv) {
   }
   return rows;
 }
+
+// Another site: pages served from another loopback address (another
+// origin and site for the browser), each posting a form to the school
+// server as soon as it loads.
+class OtherSite {
+ public:
+  explicit OtherSite(const std::string& target) : target_(target) {
+    server_.Get(R"(/(\w+))", [this](const httplib::Request& req, httplib::Response& res) {
+      const std::string& which = req.matches[1];
+      const std::string fields = which == "login" ? "<input name=\"username\" value=\"intruder\">"
+                                                    "<input name=\"password\" value=\"Intruder-Pass-5\">"
+                                                  : "";
+      res.set_content("<!doctype html><html><body onload=\"document.forms[0].submit()\"><form method=\"post\" "
+                      "action=\"" + target_ + "/teacher/" + which + "\">" + fields + "</form></body></html>",
+                      "text/html");
+    });
+    port_ = server_.bind_to_any_port("127.0.0.2");
+    thread_ = std::thread([this] { server_.listen_after_bind(); });
+    for (int i = 0; i < 5000 && !server_.is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ~OtherSite() {
+    server_.stop();
+    thread_.join();
+  }
+  std::string Page(const std::string& which) const { return "http://127.0.0.2:" + std::to_string(port_) + "/" + which; }
+
+ private:
+  std::string target_;
+  httplib::Server server_;
+  int port_ = 0;
+  std::thread thread_;
+};
 
 class TeacherPagesTest : public ServerTest {
  protected:
@@ -159,6 +194,31 @@ TEST_F(TeacherPagesTest, TheCsvHoldsTheSameRowsAsTheRecordsListAndNeedsASession)
   EXPECT_EQ(browser->UrlOnce(base + "/teacher/login"), base + "/teacher/login");
   EXPECT_EQ(PlainHttp::Send(Port(), "GET", "/teacher/", "", "Cookie: ds_teacher=" + token + "\r\n").status, 303)
       << "the session ended with the logout";
+}
+
+TEST_F(TeacherPagesTest, FormsPostedFromAnotherSiteChangeNothing) {
+  const Run t = Tool({"add-teacher", "--db", db, "--username", "intruder", "--name", "外人"}, "Intruder-Pass-5\n");
+  ASSERT_EQ(t.code, 0) << t.err;
+  OtherSite other(base);
+  LogIn("Teacher-Pass-77");
+  ASSERT_EQ(browser->UrlOnce(base + "/teacher/"), base + "/teacher/");
+  // A page elsewhere posts the logout, or a login to another teacher's
+  // account, with this browser.
+  for (const char* form : {"logout", "login"}) {
+    browser->Go(other.Page(form));
+    std::string at;
+    for (int i = 0; i < 150 && at.rfind(base, 0) != 0; ++i) {  // the form's post has landed
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      at = browser->Url();
+    }
+    ASSERT_EQ(at.rfind(base, 0), 0u) << form << ": the other site's form never posted (at " << at << ")";
+    EXPECT_TRUE(browser->Screenshot(ScreenshotDir() + "/refused-" + form + ".png"));
+    browser->Go(base + "/teacher/");
+    EXPECT_EQ(browser->UrlOnce(base + "/teacher/"), base + "/teacher/") << form << ": logged out";
+    const std::string page = browser->PageTextOnce("黃老師 老師");
+    EXPECT_NE(page.find("黃老師 老師"), std::string::npos) << form << ": " << page;
+    EXPECT_EQ(page.find("外人"), std::string::npos) << form << ": logged in as the other teacher";
+  }
 }
 
 }  // namespace
