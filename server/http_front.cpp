@@ -489,11 +489,18 @@ void HttpFront::StartRecord(MHD_Connection* c, Exchange& ex, const FormFields& f
 }
 
 void HttpFront::StartLogin(MHD_Connection* c, Exchange& ex, FormFields form) {
+  const std::string* user = form.Find("username");
+  // The app's probe (no username) needs neither store nor password check:
+  // answered here, so a queue full of guesses never makes a school
+  // server look like none.
+  if (!user || user->empty()) {
+    Answer(c, ex, service_.Login(form, ex.address));
+    return;
+  }
   const auto delay = service_.LoginDelay(form, ex.address);
   Suspend(c);
   Exchange* exp = &ex;
-  const std::string* user = form.Find("username");
-  std::vector<DelayedPool::Share> shares = {{"u" + (user ? *user : std::string()), limits_.loginShareOfName},
+  std::vector<DelayedPool::Share> shares = {{"u" + *user, limits_.loginShareOfName},
                                             {"a" + ex.address, limits_.loginShareOfAddress}};
   if (!logins_->Submit(delay, [this, c, exp, form = std::move(form)](bool cancelled) {
         Resume(c, *exp, cancelled ? Stopping() : service_.Login(form, exp->address));

@@ -425,6 +425,21 @@ TEST_F(ServerTest, AGuesserCannotFillTheLoginQueueForPupilsOrTeachers) {
   }
 }
 
+TEST_F(ServerTest, EveryTabletsProbeIsAnsweredAtOnce) {
+  StartServer("serve", {"--max-per-address", "0"});
+  // A classroom's tablets all ask whether this is a school server (a login
+  // with no username) at the same moment, from the school's one address.
+  std::vector<std::unique_ptr<RawConnection>> probes;
+  for (int i = 0; i < 200; ++i) probes.push_back(std::make_unique<RawConnection>(Port(), "127.0.0.9"));
+  for (auto& p : probes) p->Send(RawConnection::Post("/Testing/Login2.php", "username=&pw="));
+  for (size_t i = 0; i < probes.size(); ++i) {
+    const auto r = probes[i]->Read(10);
+    ASSERT_TRUE(r) << i;
+    EXPECT_EQ(r->status, 200) << i << ": " << r->body;
+    EXPECT_EQ(r->body, "A") << i;
+  }
+}
+
 TEST_F(ServerTest, ALoginFloodDoesNotHoldUpRecords) {
   // Many accounts, a few logins each: one account's logins sent together
   // are spaced out by the throttle, which is not what is measured here.
