@@ -5,5 +5,6 @@
 namespace {
 const auto reg = ds::Register<Resource>("Resource")
                      .Field("background", &Resource::background)
-                     .Field("stepSprites", &Resource::stepSprites);
+                     .Field("stepSprites", &Resource::stepSprites)
+                     .Field("stepNames", &Resource::stepNames);
 }  // namespace

@@ -30,6 +30,9 @@ void Check(const T& g, ds::Validation& v) {
           if (r->stepSprites[a] && r->stepSprites[b] && r->stepSprites[a]->name == r->stepSprites[b]->name)
             v.Error("levelObject", "the " + which + " level shows '" + r->stepSprites[a]->name +
                                        "' twice; steps are told apart by their pictures' names");
+    if (r && r->stepSprites.size() >= 2 && r->stepNames.size() != r->stepSprites.size())
+      v.Error("levelObject", "the " + which + " level names " + std::to_string(r->stepNames.size()) + " steps for " +
+                                 std::to_string(r->stepSprites.size()) + " pictures; each card shows its step's name");
   }
   if (!qa::TreeHasObject(g, SortingGameDragHandler::kDragLayer))
     v.Error("", std::string("no drag layer '") + SortingGameDragHandler::kDragLayer + "' in the scene");
@@ -269,6 +272,9 @@ void SortingGameController::LoadItems(const Resource& level) {
     const auto& picture = level.stepSprites[static_cast<size_t>(a)];
     if (auto* image = card->GetComponent<ds::Image>()) image->sprite = picture;
     card->name = qa::PictureName(picture.get());
+    if (ds::Object* caption = card->FindChild("Caption"))
+      if (auto* label = caption->GetComponent<ds::Text>(); label && a < static_cast<int>(level.stepNames.size()))
+        label->text = level.stepNames[static_cast<size_t>(a)];
     card->SetActive(true);
     itemObjects.emplace_back(card);
   }

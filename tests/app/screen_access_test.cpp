@@ -1,8 +1,8 @@
 // Every screen a child meets (tests/support/screens.h, the idle bench's list)
 // and the teacher screen, checked as drawn: each control a press reaches is
 // at least 96x96 canvas units (the teacher's is no child's screen: not held
-// to it), each label stands out (4.5:1) and fits its rect, and every text
-// on the screen is heard.
+// to it), each label stands out (4.5:1) and fits its rect, every text on
+// the screen is heard, and every piece a child picks has a name.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -17,6 +17,10 @@
 #include "platform/backend/sdl/label_contrast.h"
 #include "platform/backend/sdl/painter.h"
 #include "platform/backend/sdl/screenshot.h"
+#include "platform/ui/access_options.h"
+#include "platform/ui/access_text.h"
+#include "platform/ui/event_handlers.h"
+#include "platform/ui/switch_scan.h"
 #include "platform/ui/target_size.h"
 #include "platform/ui/text.h"
 #include "shell/access_voice.h"
@@ -88,6 +92,45 @@ std::vector<std::string> Unheard() {
   return out;
 }
 
+// Whether a child picks this control up or taps it for what it is: it
+// means a drag, or its tap does something (a drop place alone is not).
+bool Picked(const ds::Object* o) {
+  for (const auto& c : o->components()) {
+    if (!c->isActiveAndEnabled()) continue;
+    const bool click = dynamic_cast<const ds::IPointerClickHandler*>(c.get()) != nullptr;
+    if (const auto* h = dynamic_cast<const ds::ICarryHints*>(c.get())) {
+      if (h->TakesDrag() || (click && h->TakesClick())) return true;
+    } else if (click || dynamic_cast<const ds::IBeginDragHandler*>(c.get()) ||
+               dynamic_cast<const ds::IDragHandler*>(c.get())) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// A name plate hanging just below the control, beside it in the tree (a
+// book item's): within half the control's height.
+bool NameBelow(const ds::Object* o) {
+  ds::Vector2 lo, hi;
+  if (!o->parent() || !ds::Ui::ScreenBounds(o, lo, hi)) return false;
+  for (const auto& sibling : o->parent()->children()) {
+    ds::Vector2 slo, shi;
+    if (sibling.get() == o || ds::SpokenText(sibling.get()).empty() || !ds::Ui::ScreenBounds(sibling.get(), slo, shi))
+      continue;
+    if (shi.y <= lo.y + 1 && shi.y >= lo.y - (hi.y - lo.y) / 2 && slo.x < hi.x && shi.x > lo.x) return true;
+  }
+  return false;
+}
+
+// Cards and items a child can pick with no name to show or say: holding one
+// and the scan frame both read a control's labels.
+std::vector<std::string> Nameless() {
+  std::vector<std::string> out;
+  for (const ds::Object* o : ds::SwitchScan::Get().Controls())
+    if (Picked(o) && ds::SpokenText(o).empty() && !NameBelow(o)) out.push_back(o->Path());
+  return out;
+}
+
 std::vector<std::string> Contrast(SDL_Surface* frame) {
   std::vector<std::string> out;
   for (const auto& c : ds::MeasureContrast(frame))
@@ -156,6 +199,7 @@ TEST_F(ScreenAccess, EveryScreenHasBigTargetsClearLabelsThatFitAndEveryTextHeard
       SDL_FreeSurface(frame);
       EXPECT_EQ(Lines(ds::Screenshot::OffscreenPainter()->Overflowing()), "") << "labels that do not fit";
       EXPECT_EQ(Lines(Unheard()), "") << "texts without clips";
+      EXPECT_EQ(Lines(Nameless()), "") << "pieces a child picks that have no name";
     }
 }
 

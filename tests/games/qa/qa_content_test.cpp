@@ -33,6 +33,7 @@ TEST_F(QaContent, LevelsThatCannotBePlayedAreNamedWithTheirField) {
       bus + "Canvas/GameController: GetOffGameController.resultQuestionObj: needs an object with a SceneryDisplay",
       steps + "Canvas/GameController: SortingGameController.levelObject: the easy level has fewer than 2 steps",
       steps + "Canvas/GameController: SortingGameController.levelObject: the hard level shows 'a' twice; steps are told apart by their pictures' names",
+      steps + "Canvas/GameController: SortingGameController.levelObject: the hard level names 0 steps for 2 pictures; each card shows its step's name",
       steps + "Canvas/GameController: SortingGameController: no drag layer 'Main Game' in the scene",
       steps + "Canvas/GameController: SortingGameController.itemPrefab: no template",
       steps + "Canvas/GameController: SortingGameController.answerBlockPrefab: no template",
