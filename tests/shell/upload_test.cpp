@@ -2,6 +2,7 @@
 // and the outbox that keeps them through network failures and restarts.
 #include <signal.h>
 
+#include <algorithm>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -279,7 +280,12 @@ TEST_F(ShellUpload, ANewRecordGoesAtOnceAndTakesTheWaitingOnesAlong) {
   Finish("G03,S1,0,3,3,c");
   ASSERT_TRUE(StepUntil([] { return OutboxEmpty(); }, 10, 0.001));
   EXPECT_LT(ds::Time::Exact() - failed, 25);  // well inside their 30 s wait
-  EXPECT_EQ(server.Records(), (std::vector<std::string>{"G03,S1,0,3,3,c", "G01,S1,0,1,1,a", "G02,S1,0,2,2,b"}));
+  // The two went together: either may be stored first.
+  auto stored = server.Records();
+  ASSERT_EQ(stored.size(), 3u);
+  EXPECT_EQ(stored[0], "G03,S1,0,3,3,c");
+  std::sort(stored.begin() + 1, stored.end());
+  EXPECT_EQ(stored, (std::vector<std::string>{"G03,S1,0,3,3,c", "G01,S1,0,1,1,a", "G02,S1,0,2,2,b"}));
 }
 
 TEST_F(ShellUpload, EveryPostOfARecordCarriesItsKeyAndOnlyA2xxLetsItGo) {
