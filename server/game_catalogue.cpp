@@ -238,4 +238,80 @@ std::vector<std::string> GameCatalogue::Doubts(const Record& r, bool knownStuden
   return doubts;
 }
 
+std::vector<std::string> GameCatalogue::Mistakes(const Record& r) {
+  auto it = Games().find(r.gameId);
+  std::vector<Entry> entries;
+  if (it == Games().end() || !ParseEntries(r.data, &entries)) return {};
+  static const AnswerContent::Game kNothing;
+  const AnswerContent::Game* found = AnswerContent::Get().Find(r.gameId);
+  const AnswerContent::Game& g = found ? *found : kNothing;
+  const AnswerContent::Level* level = LevelOf(found, r.level);
+  std::vector<std::string> out;
+  for (size_t i = 0; i < entries.size(); ++i) {
+    const Entry& e = entries[i];
+    if (e.right) continue;
+    switch (it->second.kind) {
+      case Game::Steps:
+        out.push_back(StepName(g, e.a) + "放錯次序");
+        break;
+      case Game::Search:
+        out.push_back("誤揀了" + Named(g.things, e.b, "物品"));
+        break;
+      case Game::Dress:
+        out.push_back("天氣" + Named(g.things, e.a, "天氣") + "時穿得不合適");
+        break;
+      case Game::Shoes: {
+        auto girl = g.askers.find(e.a);
+        out.push_back("給" + (girl != g.askers.end() ? "穿" + girl->second + "的女孩" : "女孩 " + N(e.a) + "（不明）") +
+                      "配錯鞋子");
+        break;
+      }
+      case Game::Queue:
+        out.push_back(Named(g.things, e.b, "人物") + "排錯廁所");
+        break;
+      case Game::Minibus: {
+        const long to = level && i < level->questions.size() ? level->questions[i] : e.a;
+        out.push_back("去" + Named(g.things, to, "地點") + "時落錯車");
+        break;
+      }
+      case Game::NoDetail:
+        break;
+    }
+  }
+  return out;
+}
+
+namespace {
+struct RoutineEntry {
+  const char* title;
+  const char* stepGame;
+  const char* miniGame;  // empty: the mini-game writes no record
+};
+// The menu's routines and the game ids its scene table gives them.
+const RoutineEntry kRoutineTable[GameCatalogue::kRoutines] = {
+    {"我要刷牙", "G01", "G10"}, {"穿外套", "G02", "G11"},       {"綁鞋帶", "G03", "G12"},
+    {"男生小便", "G04", "G13"}, {"女生小便", "G05", ""},         {"廁所大便", "G06", "G14"},
+    {"在洗碗盆前洗碗", "G07", "G15"}, {"坐小巴", "G08", "G16"}, {"去快餐店點餐", "G09", ""},
+};
+}  // namespace
+
+std::string GameCatalogue::RoutineTitle(int routine) {
+  return routine >= 1 && routine <= kRoutines ? kRoutineTable[routine - 1].title : "";
+}
+
+std::vector<std::string> GameCatalogue::RoutineGames(int routine) {
+  if (routine < 1 || routine > kRoutines) return {};
+  const RoutineEntry& e = kRoutineTable[routine - 1];
+  std::vector<std::string> games = {e.stepGame};
+  if (*e.miniGame) games.emplace_back(e.miniGame);
+  return games;
+}
+
+int GameCatalogue::RoutineOf(const std::string& gameId) {
+  for (int i = 1; i <= kRoutines; ++i)
+    for (const auto& g : RoutineGames(i))
+      if (g == gameId) return i;
+  return 0;
+}
+
 }  // namespace dsserver

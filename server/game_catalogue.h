@@ -27,6 +27,18 @@ class GameCatalogue {
   // in the entry form or naming what the game does not have); empty when
   // sound. Such a record is listed, never charted.
   static std::vector<std::string> Doubts(const Record& r, bool knownStudent);
+  // What the child got wrong in a record, one phrase per wrong answer
+  // naming the step, item, weather, girl, child or destination ("「漱口」放錯
+  // 次序"), for counting which ones come back.
+  static std::vector<std::string> Mistakes(const Record& r);
+
+  // The nine routines in the menu's order (1 to 9): the menu's title, and
+  // the games played for it: the step activity, then the mini-game where
+  // it writes a record.
+  static constexpr int kRoutines = 9;
+  static std::string RoutineTitle(int routine);
+  static std::vector<std::string> RoutineGames(int routine);
+  static int RoutineOf(const std::string& gameId);  // 0: none
 };
 
 }  // namespace dsserver

@@ -454,6 +454,8 @@ void HttpFront::StartTeacher(MHD_Connection* c, Exchange& ex, FormFields form) {
   req.method = ex.method;
   req.path = ex.path;
   if (const char* id = MHD_lookup_connection_value(c, MHD_GET_ARGUMENT_KIND, "id")) req.studentId = id;
+  if (const char* v = MHD_lookup_connection_value(c, MHD_GET_ARGUMENT_KIND, "from")) req.from = v;
+  if (const char* v = MHD_lookup_connection_value(c, MHD_GET_ARGUMENT_KIND, "to")) req.to = v;
   if (const char* token = MHD_lookup_connection_value(c, MHD_COOKIE_KIND, TeacherSite::kCookie)) req.session = token;
   req.form = std::move(form);
   req.address = ex.address;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <ctime>
 #include <map>
 #include <set>
 
@@ -9,7 +10,8 @@
 #include "server/game_catalogue.h"
 #include "server/html.h"
 #include "server/password_hasher.h"
-#include "server/stars_chart.h"
+#include "server/mistake_tally.h"
+#include "server/routine_chart.h"
 
 namespace dsserver {
 namespace {
@@ -43,6 +45,37 @@ ul.detail li.summary { list-style: none; margin-left: -20px; font-weight: bold; 
 svg.chart { background: #fff; border: 1px solid var(--line); width: 100%; max-width: 860px; height: auto; }
 svg.chart .axis line { stroke: var(--line); }
 svg.chart text { font-size: 13px; fill: #334; }
+form.period { display: flex; gap: 12px; align-items: end; flex-wrap: wrap; margin: 0 0 16px; }
+form.period label { display: flex; flex-direction: column; font-size: 15px; color: var(--soft); }
+form.period input, form.period button { font: inherit; padding: 4px 8px; }
+.routines { display: grid; grid-template-columns: repeat(auto-fill, minmax(420px, 1fr)); gap: 16px; }
+figure.routine { margin: 0; background: #fff; border: 1px solid var(--line); border-radius: 8px; padding: 8px 12px; }
+figure.routine figcaption { font-weight: bold; }
+svg.routine { max-width: 100%; height: auto; }
+svg.routine .axis line { stroke: var(--line); }
+svg.routine text { font-size: 12px; fill: #334; }
+svg.routine .series text { fill: currentColor; }
+.key { font-size: 15px; color: var(--soft); }
+.key .step { color: #1b6ca8; } .key .mini { color: #c2410c; }
+table.overview td { text-align: center; white-space: nowrap; }
+table.overview td a { text-decoration: none; color: inherit; display: block; }
+.up { color: #1a7f37; } .down { color: var(--bad); } .same { color: var(--soft); }
+main.report { max-width: 780px; background: #fff; margin: 16px auto; padding: 24px 32px; }
+main.report h1 { font-size: 24px; margin: 0 0 4px; }
+main.report h2 { font-size: 19px; margin: 16px 0 8px; }
+main.report table { font-size: 15px; }
+main.report .stars, table.overview .stars { letter-spacing: 0; }
+table.overview { font-size: 14px; }
+table.overview .game + .game { border-top: 1px dashed var(--line); margin-top: 4px; padding-top: 4px; }
+main.report th, main.report td { padding: 4px 8px; }
+main.report ol { margin: 0; }
+@page { size: A4; margin: 14mm; }
+@media print {
+  header, .noprint { display: none !important; }
+  body { background: #fff; font-size: 12pt; }
+  main, main.report { padding: 0; margin: 0; max-width: none; }
+  table, figure { break-inside: avoid; }
+}
 main.login { max-width: 420px; margin: 64px auto; background: #fff; padding: 24px 32px; border-radius: 12px;
              border: 1px solid var(--line); }
 main.login label { display: block; margin: 12px 0; }
@@ -70,7 +103,7 @@ std::string Document(const std::string& title, const std::string& body) {
 
 std::string Page(const TeacherSessions::Session& who, const std::string& title, const std::string& main) {
   return Document(title + "｜學生學習紀錄",
-                  "<header><h1>學生學習紀錄</h1><nav><a href=\"/teacher/\">班級名單</a>　"
+                  "<header><h1>學生學習紀錄</h1><nav><a href=\"/teacher/\">班級名單</a>　<a href=\"/teacher/overview\">班級概覽</a>　"
                   "<a href=\"/teacher/doubtful\">有問題的紀錄</a>　<a href=\"/teacher/records.csv\">匯出 CSV</a></nav>"
                   "<span>" + Escape(who.name) + " 老師</span>"
                   "<form method=\"post\" action=\"/teacher/logout\"><button>登出</button></form></header><main>" +
@@ -109,6 +142,64 @@ std::string Stars(const Record& r) {
   for (int i = 0; i < std::max(n, most); ++i) marks += i < n ? "★" : "☆";
   return "<span class=\"stars\" aria-hidden=\"true\">" + marks + "</span> " + std::to_string(n) +
          (most >= 0 ? "/" + std::to_string(most) : "");
+}
+
+std::string StarsOf(int n, int most) {
+  std::string marks;
+  for (int i = 0; i < std::max(n, most); ++i) marks += i < n ? "★" : "☆";
+  return "<span class=\"stars\" aria-hidden=\"true\">" + marks + "</span> " + std::to_string(n) + "/" + std::to_string(most);
+}
+
+long long Now() { return static_cast<long long>(std::time(nullptr)); }
+
+// A GET form: choosing a period changes nothing on the server.
+std::string PeriodForm(const std::string& action, const std::string& studentId, const Period& p) {
+  return "<form class=\"period noprint\" method=\"get\" action=\"" + Escape(action) + "\">" +
+         (studentId.empty() ? "" : "<input type=\"hidden\" name=\"id\" value=\"" + Escape(studentId) + "\">") +
+         "<label>由<input type=\"date\" name=\"from\" value=\"" + Escape(p.fromDay) + "\"></label><label>至<input "
+         "type=\"date\" name=\"to\" value=\"" + Escape(p.toDay) + "\"></label><button>顯示</button></form>";
+}
+
+std::string PeriodText(const Period& p) { return p.fromDay + " 至 " + p.toDay; }
+
+std::vector<StoredRecord> InPeriod(const std::vector<StoredRecord>& records, const Period& p) {
+  std::vector<StoredRecord> out;
+  for (const auto& r : records)
+    if (p.Holds(Results::When(r))) out.push_back(r);
+  return out;
+}
+
+// The mistakes as a table; `names` (student id -> name) adds who made them.
+std::string MistakeTable(const std::vector<Mistake>& mistakes, const std::map<std::string, std::string>* names) {
+  if (mistakes.empty()) return "<p class=\"note\">這段時間沒有做錯的地方。</p>";
+  std::string rows;
+  for (const auto& m : mistakes) {
+    rows += "<tr><td>" + Escape(m.what) + "</td><td>" + Escape(GameCatalogue::Name(m.gameId)) + "</td><td class=\"num\">" +
+            std::to_string(m.times) + " 次</td><td class=\"num\">" + std::to_string(m.plays) + " 次</td>";
+    if (names) {
+      std::string who;
+      for (const auto& [id, times] : m.byStudent) {
+        auto it = names->find(id);
+        who += (who.empty() ? "" : "、") + (it != names->end() ? it->second : id) + " " + std::to_string(times) + " 次";
+      }
+      rows += "<td>" + Escape(who) + "</td>";
+    }
+    rows += "</tr>";
+  }
+  return "<table class=\"mistakes\"><thead><tr><th>做錯的地方</th><th>遊戲</th><th>做錯</th><th>玩了</th>" +
+         std::string(names ? "<th>學生</th>" : "") + "</tr></thead><tbody>" + rows + "</tbody></table>";
+}
+
+// The week starts of a period, first and last.
+std::pair<long long, long long> Weeks(const Period& p) {
+  return {Results::WeekStart(p.from), Results::WeekStart(p.to - 1)};
+}
+
+std::string RoutineKey(int routine) {
+  const auto games = GameCatalogue::RoutineGames(routine);
+  std::string key = "<p class=\"key\"><span class=\"step\">●</span> 步驟排序";
+  if (games.size() > 1) key += "　<span class=\"mini\">■</span> " + Escape(GameCatalogue::Name(games[1]));
+  return key + "</p>";
 }
 
 }  // namespace
@@ -176,7 +267,10 @@ Reply TeacherSite::Handle(const TeacherRequest& req) {
   if (req.method != "GET" && req.method != "HEAD")
     return Html(405, Page(*who, "不支援", "<h2>不支援這個操作</h2>"), "method not allowed");
   if (req.path == "/teacher" || req.path == "/teacher/") return ClassList(*who);
-  if (req.path == "/teacher/student") return Student(*who, req.studentId);
+  const Period period = Period::Of(req.from, req.to, Now());
+  if (req.path == "/teacher/student") return Student(*who, req.studentId, period);
+  if (req.path == "/teacher/overview") return Overview(*who, period);
+  if (req.path == "/teacher/report") return Report(*who, req.studentId, period);
   if (req.path == "/teacher/doubtful") return Doubtful(*who);
   if (req.path == "/teacher/records.csv") return Csv();
   return Html(404, Page(*who, "找不到", "<h2>找不到這一頁</h2><p><a href=\"/teacher/\">返回班級名單</a></p>"),
@@ -225,19 +319,20 @@ Reply TeacherSite::ClassList(const TeacherSessions::Session& who) {
               "class list");
 }
 
-Reply TeacherSite::Student(const TeacherSessions::Session& who, const std::string& studentId) {
+Reply TeacherSite::Student(const TeacherSessions::Session& who, const std::string& studentId, const Period& period) {
   const auto list = db_.ClassList();
-  const auto records = db_.RecordsOf(studentId);
-  if (!list || !records) return Unreadable(who, db_);
+  const auto all = db_.RecordsOf(studentId);
+  if (!list || !all) return Unreadable(who, db_);
   std::string name;
   for (const auto& a : *list)
     if (a.student.studentId == studentId) name = a.student.name;
-  if (name.empty() && records->empty())
+  if (name.empty() && all->empty())
     return Html(404, Page(who, "找不到學生", "<h2>找不到這位學生</h2><p><a href=\"/teacher/\">返回班級名單</a></p>"),
                 "no such student");
   const std::string title = (name.empty() ? std::string("（沒有帳戶）") : name) + "（" + studentId + "）";
+  const std::vector<StoredRecord> records = InPeriod(*all, period);
   std::string rows;
-  for (auto it = records->rbegin(); it != records->rend(); ++it) {  // newest first
+  for (auto it = records.rbegin(); it != records.rend(); ++it) {  // newest first
     const Record& r = it->record;
     std::string detail;
     const auto lines = GameCatalogue::Explain(r);
@@ -251,17 +346,162 @@ Reply TeacherSite::Student(const TeacherSessions::Session& who, const std::strin
             "</td><td class=\"nowrap\">" + Escape(GameCatalogue::Level(r.gameId, r.level)) + "</td><td class=\"nowrap\">" + Stars(r) +
             "</td><td class=\"num\">" + Escape(r.time) + "</td><td><ul class=\"detail\">" + detail + "</ul></td></tr>";
   }
-  const std::string chart = StarsChart::Svg(*records);
-  std::string main = "<h2>" + Escape(title) + "</h2>";
-  if (records->empty()) {
-    main += "<p class=\"note\">這位學生未有遊戲紀錄。</p>";
-  } else {
-    main += "<h3>星數變化</h3>" + chart +
-            "<h3>玩過的遊戲</h3><table><thead><tr><th>日期</th><th>遊戲</th><th class=\"nowrap\">程度</th><th>星數</th>"
-            "<th>時間（秒）</th><th>答案細節</th></tr></thead><tbody>" +
-            rows + "</tbody></table>";
+  std::string main = "<h2>" + Escape(title) + "</h2>" + PeriodForm("/teacher/student", studentId, period) +
+                     "<p class=\"noprint\"><a href=\"" + Escape("/teacher/report?id=" + html::UrlEncode(studentId) + "&" +
+                                                               period.Query()) +
+                     "\">給家長的報告（一頁，可列印）</a></p>";
+  if (records.empty()) {
+    main += "<p class=\"note\">這位學生在 " + Escape(PeriodText(period)) + " 未有遊戲紀錄。</p>";
+    return Html(200, Page(who, title, main), "student page");
   }
+  const std::vector<Play> plays = Results::Plays(records, !name.empty());
+  const auto weeks = RoutineChart::ByWeek(plays);
+  const auto [first, last] = Weeks(period);
+  std::string charts;
+  for (int routine = 1; routine <= GameCatalogue::kRoutines; ++routine) {
+    const std::string svg = RoutineChart::Svg(routine, weeks, first, last);
+    if (svg.empty()) continue;
+    charts += "<figure class=\"routine\" id=\"routine-" + std::to_string(routine) + "\"><figcaption>" +
+              Escape(GameCatalogue::RoutineTitle(routine)) + "</figcaption>" + svg + RoutineKey(routine) + "</figure>";
+  }
+  if (charts.empty()) charts = "<p class=\"note\">這段時間沒有可計入的紀錄。</p>";
+  main += "<h3>每個日常程序的進度（每星期）</h3><p class=\"note\">每星期最好的一次：星數佔該遊戲最多可得星數的百分比；"
+          "圖下是該星期玩了幾次和最快的時間。</p><div class=\"routines\">" + charts + "</div>" +
+          "<h3>最常做錯的地方</h3>" + MistakeTable(MistakeTally::Count(plays), nullptr) +
+          "<h3>玩過的遊戲</h3><table><thead><tr><th>日期</th><th>遊戲</th><th class=\"nowrap\">程度</th><th>星數</th>"
+          "<th>時間（秒）</th><th>答案細節</th></tr></thead><tbody>" +
+          rows + "</tbody></table>";
   return Html(200, Page(who, title, main), "student page");
+}
+
+Reply TeacherSite::Overview(const TeacherSessions::Session& who, const Period& period) {
+  const auto list = db_.ClassList();
+  const auto all = db_.StoredRecords();
+  if (!list || !all) return Unreadable(who, db_);
+  std::map<std::string, std::string> names;
+  for (const auto& a : *list) names[a.student.studentId] = a.student.name;
+  // Students x routines: the latest play of the routine, and how it compares
+  // with the play of the same game before it.
+  std::map<std::string, std::vector<StoredRecord>> byStudent;
+  for (const auto& r : *all) byStudent[r.record.studentId].push_back(r);
+  std::string head = "<tr><th>學生</th>";
+  for (int routine = 1; routine <= GameCatalogue::kRoutines; ++routine)
+    head += "<th>" + Escape(GameCatalogue::RoutineTitle(routine)) + "</th>";
+  head += "</tr>";
+  std::string rows;
+  std::vector<Play> inPeriod;
+  std::vector<std::vector<StoredRecord>> kept;
+  kept.reserve(list->size());
+  for (const auto& a : *list) {
+    const std::string& id = a.student.studentId;
+    kept.push_back(byStudent[id]);
+    const auto plays = Results::Plays(kept.back(), true);
+    for (const auto& p : plays)
+      if (period.Holds(p.when)) inPeriod.push_back(p);
+    const std::string link = "/teacher/student?id=" + html::UrlEncode(id);
+    rows += "<tr><th><a href=\"" + Escape(link) + "\">" + Escape(a.student.name) + "</a></th>";
+    for (int routine = 1; routine <= GameCatalogue::kRoutines; ++routine) {
+      std::string cell;
+      for (const auto& game : GameCatalogue::RoutineGames(routine)) {
+        const Play* latest = nullptr;
+        const Play* before = nullptr;
+        for (const auto& p : plays)
+          if (p.gameId == game) {
+            before = latest;
+            latest = &p;
+          }
+        if (!latest) continue;
+        std::string trend = "<span class=\"note\">第一次</span>";
+        if (before) {
+          const double d = latest->Share() - before->Share();
+          trend = d > 1e-9    ? "<span class=\"up\">↑ 進步</span>"
+                  : d < -1e-9 ? "<span class=\"down\">↓ 退步</span>"
+                              : "<span class=\"same\">→ 一樣</span>";
+        }
+        cell += "<div class=\"game\" title=\"" + Escape(GameCatalogue::Name(game) + "，" + Results::Day(latest->when)) +
+                "\">" + StarsOf(latest->stars, latest->most) + "<br>" +
+                Escape(GameCatalogue::Level(latest->gameId, latest->level)) + " " + trend + "</div>";
+      }
+      rows += cell.empty() ? "<td class=\"note\">—</td>"
+                           : "<td><a href=\"" + Escape(link + "#routine-" + std::to_string(routine)) + "\">" + cell + "</a></td>";
+    }
+    rows += "</tr>";
+  }
+  if (list->empty()) rows = "<tr><td colspan=\"10\" class=\"note\">未有學生帳戶。</td></tr>";
+  const std::string main =
+      "<h2>班級概覽</h2><p class=\"note\">每格是該日常程序最近一次的星數和程度（上：步驟排序；下：該程序的遊戲），"
+      "並與同一遊戲的上一次比較。按格子看該學生的進度。</p>"
+      "<table class=\"overview\"><thead>" + head + "</thead><tbody>" + rows + "</tbody></table>" +
+      "<h2>全班最常做錯的地方</h2>" + PeriodForm("/teacher/overview", "", period) +
+      MistakeTable(MistakeTally::Count(inPeriod), &names);
+  return Html(200, Page(who, "班級概覽", main), "class overview");
+}
+
+Reply TeacherSite::Report(const TeacherSessions::Session& who, const std::string& studentId, const Period& period) {
+  const auto list = db_.ClassList();
+  const auto all = db_.RecordsOf(studentId);
+  if (!list || !all) return Unreadable(who, db_);
+  std::string name;
+  for (const auto& a : *list)
+    if (a.student.studentId == studentId) name = a.student.name;
+  if (name.empty())
+    return Html(404, Page(who, "找不到學生", "<h2>找不到這位學生</h2><p><a href=\"/teacher/\">返回班級名單</a></p>"),
+                "no such student");
+  const std::vector<StoredRecord> records = InPeriod(*all, period);
+  const std::vector<Play> plays = Results::Plays(records, true);
+  std::string rows;
+  for (int routine = 1; routine <= GameCatalogue::kRoutines; ++routine) {
+    const auto games = GameCatalogue::RoutineGames(routine);
+    std::string cells;
+    bool played = false;
+    for (size_t gi = 0; gi < 2; ++gi) {
+      if (gi >= games.size()) {
+        cells += "<td class=\"note\">（沒有）</td>";
+        continue;
+      }
+      const Play* first = nullptr;
+      const Play* last = nullptr;
+      int times = 0;
+      for (const auto& p : plays) {
+        if (p.gameId != games[gi]) continue;
+        ++times;
+        if (!first) first = &p;
+        last = &p;
+      }
+      if (!times) {
+        cells += "<td class=\"note\">未玩</td>";
+        continue;
+      }
+      played = true;
+      const double d = last->Share() - first->Share();
+      const std::string words = times == 1 ? "" : d > 1e-9 ? "，有進步" : d < -1e-9 ? "，要多練習" : "，保持";
+      cells += "<td>" + StarsOf(last->stars, last->most) + "<br><span class=\"note\">" +
+               (gi == 1 ? Escape(GameCatalogue::Name(games[gi])) + "，" : std::string()) + std::to_string(times) + " 次" +
+               (times > 1 ? "，第一次 " + std::to_string(first->stars) + "/" + std::to_string(first->most) : "") + words +
+               "</span></td>";
+    }
+    if (played) rows += "<tr><td>" + Escape(GameCatalogue::RoutineTitle(routine)) + "</td>" + cells + "</tr>";
+  }
+  std::string practise;
+  for (const auto& m : MistakeTally::Count(plays, 5))
+    practise += "<li>" + Escape(GameCatalogue::RoutineTitle(GameCatalogue::RoutineOf(m.gameId)) + "：" + m.what + "（" +
+                                std::to_string(m.times) + " 次）") + "</li>";
+  std::string main = "<main class=\"report\"><p class=\"noprint\"><a href=\"" +
+                     Escape("/teacher/student?id=" + html::UrlEncode(studentId) + "&" + period.Query()) +
+                     "\">← 返回學生紀錄</a>　用瀏覽器的「列印」印出這一頁（A4 一頁）。</p>" +
+                     PeriodForm("/teacher/report", studentId, period) + "<h1>" + Escape(name) +
+                     " 的學習報告</h1><p>期間：" + Escape(PeriodText(period)) + "　學生編號：" + Escape(studentId) + "</p>";
+  if (rows.empty()) {
+    main += "<p>這段時間未有練習紀錄。</p>";
+  } else {
+    main += "<h2>練習過的日常程序</h2><p class=\"note\">星數是最近一次的結果，以及玩了幾次、和第一次比較。</p>"
+            "<table><thead><tr><th>日常程序</th><th>步驟排序</th><th>遊戲</th></tr></thead><tbody>" + rows + "</tbody></table>";
+    main += "<h2>在家可以練習</h2>" +
+            (practise.empty() ? std::string("<p>這段時間的練習都做對了，可以在家繼續一起做這些日常程序。</p>")
+                              : "<p>這些地方最常做錯，可以在家一起多練習：</p><ol>" + practise + "</ol>");
+  }
+  main += "<p class=\"note\">" + Escape(who.name) + " 老師</p></main>";
+  return Html(200, Document(name + " 的學習報告", main), "parent report");
 }
 
 Reply TeacherSite::Doubtful(const TeacherSessions::Session& who) {
@@ -298,10 +538,23 @@ Reply TeacherSite::Doubtful(const TeacherSessions::Session& who) {
 }
 
 Reply TeacherSite::Csv() {
-  const auto records = db_.Records();
-  if (!records) return {503, "the records could not be read\n", "database unreadable", "", {}};
-  std::string csv = CsvText::Row({"gameId", "studentId", "level", "score", "time", "data"});
-  for (const auto& r : *records) csv += CsvText::Row({r.gameId, r.studentId, r.level, r.score, r.time, r.data});
+  const auto list = db_.ClassList();
+  const auto records = db_.StoredRecords();
+  if (!list || !records) return {503, "the records could not be read\n", "database unreadable", "", {}};
+  std::map<std::string, std::string> names;
+  for (const auto& a : *list) names[a.student.studentId] = a.student.name;
+  // The six fields as received first, so a sheet made for them still reads.
+  std::string csv = CsvText::Row({"gameId", "studentId", "level", "score", "time", "data", "遊玩日期", "學生姓名", "遊戲",
+                                  "程度", "答案"});
+  for (const auto& s : *records) {
+    const Record& r = s.record;
+    std::string answer;
+    for (const auto& line : GameCatalogue::Explain(r)) answer += (answer.empty() ? "" : "；") + line;
+    const auto name = names.find(r.studentId);
+    csv += CsvText::Row({r.gameId, r.studentId, r.level, r.score, r.time, r.data, html::LocalTime(s.receivedAt),
+                         name != names.end() ? name->second : "", GameCatalogue::Name(r.gameId),
+                         GameCatalogue::Level(r.gameId, r.level), answer});
+  }
   return {200, csv, "csv export", "text/csv; charset=utf-8",
           {{"Content-Disposition", "attachment; filename=\"records.csv\""}}};
 }

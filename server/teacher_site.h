@@ -9,6 +9,7 @@
 #include "server/database.h"
 #include "server/form_fields.h"
 #include "server/login_throttle.h"
+#include "server/results.h"
 #include "server/school_service.h"
 #include "server/teacher_sessions.h"
 
@@ -18,6 +19,7 @@ struct TeacherRequest {
   std::string method;
   std::string path;       // starting with kRoot
   std::string studentId;  // the query's "id", for a student's page
+  std::string from, to;   // the query's period, "YYYY-MM-DD"
   FormFields form;        // a posted form
   std::string session;    // the session cookie's value, empty when none
   std::string address;    // the client's, for the throttle
@@ -44,8 +46,10 @@ class TeacherSite {
  private:
   Reply Login(const TeacherRequest& req);
   Reply ClassList(const TeacherSessions::Session& who);
-  Reply Student(const TeacherSessions::Session& who, const std::string& studentId);
+  Reply Student(const TeacherSessions::Session& who, const std::string& studentId, const Period& period);
   Reply Doubtful(const TeacherSessions::Session& who);
+  Reply Overview(const TeacherSessions::Session& who, const Period& period);
+  Reply Report(const TeacherSessions::Session& who, const std::string& studentId, const Period& period);
   Reply Csv();
   Database& db_;
   SchoolService& service_;

@@ -5,8 +5,11 @@
 
 #include <httplib.h>
 
+#include <fstream>
 #include <sstream>
 #include <thread>
+
+#include "server/answer_content.h"
 
 #include "server/raw_connection.h"
 #include "server/server_fixture.h"
@@ -150,8 +153,14 @@ TEST_F(TeacherPagesTest, ATeacherLogsInAndSeesTheClassAndEachStudent) {
                           "★★★★★★★ 7/7", "★★☆ 2/3", "★★☆☆ 2/4", "9（這個遊戲最多 3 粒）",
                           "有問題的紀錄（星數超出這個遊戲可得的範圍），不計入圖表"})
     EXPECT_NE(amy.find(has), std::string::npos) << has << " in:\n" << amy;
-  EXPECT_EQ(browser->Count("svg.chart"), 1u);
-  EXPECT_EQ(browser->Count("svg.chart g.series"), 3u) << "a line per game played, none for the doubtful G99 and G12";
+  // A chart per routine played: brushing (G01 and its search) and the
+  // minibus; none for the doubtful G99 and G12.
+  EXPECT_EQ(browser->Count("svg.routine"), 2u);
+  EXPECT_EQ(browser->Count("#routine-1 svg.routine g.series"), 2u);
+  EXPECT_EQ(browser->Count("#routine-3"), 0u);
+  for (const char* has : {"每個日常程序的進度（每星期）", "2次 20.2秒", "最常做錯的地方", "「刷上面嘅牙齒」放錯次序",
+                          "誤揀了足球", "去港鐵站時落錯車", "給家長的報告"})
+    EXPECT_NE(amy.find(has), std::string::npos) << has << " in:\n" << amy;
   EXPECT_TRUE(browser->Screenshot(shots + "/student.png"));
 
   // Refused and doubtful records.
@@ -176,11 +185,21 @@ TEST_F(TeacherPagesTest, TheCsvHoldsTheSameRowsAsTheRecordsListAndNeedsASession)
   EXPECT_NE(csv.headers.find("text/csv"), std::string::npos) << csv.headers;
   auto rows = CsvRows(csv.body);
   ASSERT_FALSE(rows.empty());
-  EXPECT_EQ(rows.front(), "gameId,studentId,level,score,time,data");
+  EXPECT_EQ(rows.front(), "gameId,studentId,level,score,time,data,遊玩日期,學生姓名,遊戲,程度,答案");
   rows.erase(rows.begin());
+  // The six fields as received lead each row; the rest says them in words.
+  std::vector<std::string> six;
+  for (const auto& row : rows) {
+    size_t at = 0;
+    for (int i = 0; i < 6 && at != std::string::npos; ++i) at = row.find(',', at + (i ? 1 : 0));
+    six.push_back(row.substr(0, at));
+  }
   const auto listed = Tool({"records", "--db", db});
   ASSERT_EQ(listed.code, 0);
-  EXPECT_EQ(rows, CsvRows(listed.out));
+  EXPECT_EQ(six, CsvRows(listed.out));
+  for (const char* has : {"陳小美,我要刷牙（步驟排序）,容易,次序錯了的步驟：「刷上面嘅牙齒」、「刷下面嘅牙齒」。；第 1 格放了「擠牙膏」：正確",
+                          "<b>李家傑</b>,穿對鞋子了嗎,容易,穿校服的女孩配上皮鞋：正確；", ",G99,0,"})
+    EXPECT_NE(csv.body.find(has), std::string::npos) << has << " in:\n" << csv.body;
 
   // Without a session, or after logging out, nothing but the login page.
   for (const std::string cookie : {"", "Cookie: ds_teacher=0123456789abcdef\r\n"}) {
@@ -219,6 +238,66 @@ TEST_F(TeacherPagesTest, FormsPostedFromAnotherSiteChangeNothing) {
     EXPECT_NE(page.find("黃老師 老師"), std::string::npos) << form << ": " << page;
     EXPECT_EQ(page.find("外人"), std::string::npos) << form << ": logged in as the other teacher";
   }
+}
+
+TEST_F(TeacherPagesTest, TheClassOverviewShowsEachRoutinesLatestResultAndTheClasssMistakes) {
+  LogIn("Teacher-Pass-77");
+  ASSERT_EQ(browser->UrlOnce(base + "/teacher/"), base + "/teacher/");
+  browser->Go(base + "/teacher/overview");
+  const std::string page = browser->PageTextOnce("全班最常做錯的地方");
+  for (const char* has : {"班級概覽", "我要刷牙", "去快餐店點餐", "★★★★★★★ 7/7\n容易 ↑ 進步\n★★☆☆ 2/4\n容易 第一次",
+                          "★★☆ 2/3\n困難 第一次", "★☆☆ 1/3\n容易 第一次", "「刷上面嘅牙齒」放錯次序", "陳小美 1 次", "給穿運動服的女孩配錯鞋子",
+                          "<b>李家傑</b> 1 次"})
+    EXPECT_NE(page.find(has), std::string::npos) << has << " in:\n" << page;
+  EXPECT_EQ(browser->Count("table.overview tbody tr"), 2u);
+  EXPECT_EQ(browser->Count("table.overview a[href='/teacher/student?id=S1001#routine-1']"), 1u);
+  EXPECT_EQ(browser->Count("table.overview a[href='/teacher/student?id=S1001#routine-3']"), 0u)
+      << "the doubtful G12 is no latest result";
+  EXPECT_EQ(browser->Count("b"), 0u);
+  EXPECT_TRUE(browser->Screenshot(ScreenshotDir() + "/overview.png"));
+
+  // A period with nothing in it.
+  browser->Go(base + "/teacher/overview?from=2020-01-01&to=2020-01-31");
+  EXPECT_NE(browser->PageTextOnce("這段時間沒有做錯的地方").find("這段時間沒有做錯的地方"), std::string::npos);
+}
+
+TEST_F(TeacherPagesTest, TheParentReportPrintsOnOneA4Page) {
+  // Every routine played, three times each, with the same slip each time.
+  for (int round = 0; round < 3; ++round) {
+    for (int routine = 1; routine <= 9; ++routine) {
+      const std::string game = "G0" + std::to_string(routine);
+      const size_t steps = dsserver::AnswerContent::Get().Find(game)->steps.size();
+      std::string data = "0:0:T|1:2:F|2:1:F";
+      for (size_t i = 3; i < steps; ++i) data += "|" + std::to_string(i) + ":" + std::to_string(i) + ":T";
+      const std::string line = game + ",S1001," + std::to_string(round % 2) + "," + std::to_string(steps - 2 + round / 2) +
+                               ",30," + (round == 2 ? data.replace(0, 17, "0:0:T|1:1:T|2:2:T") : data);
+      ASSERT_EQ(Post("/Testing/Insert_Record.php", RecordFields(line))->Status(), 200) << line;
+    }
+    for (const char* line : {"G10,S1001,1,2,12.5,0:1:T|1:5:F|2:3:T|3:6:F", "G11,S1001,0,2,40,0:1:T|1:2:T|2:0:F",
+                             "G12,S1001,0,1,25,1:1:T|2:4:F|4:2:F", "G13,S1001,0,3,30, --",
+                             "G14,S1001,0,3,20,1:1:T|0:2:T|0:3:F|1:4:F", "G16,S1001,0,1,50,3:1:F|4:4:T"})
+      ASSERT_EQ(Post("/Testing/Insert_Record.php", RecordFields(line))->Status(), 200) << line;
+  }
+  LogIn("Teacher-Pass-77");
+  ASSERT_EQ(browser->UrlOnce(base + "/teacher/"), base + "/teacher/");
+  browser->Go(base + "/teacher/student?id=S1001");
+  browser->Click(browser->Find("a[href^='/teacher/report?id=S1001']"));
+  const std::string report = browser->PageTextOnce("陳小美 的學習報告");
+  for (const char* has : {"陳小美 的學習報告", "期間：", "學生編號：S1001", "練習過的日常程序", "去快餐店點餐", "四季時裝 Show",
+                          "★★★★★★☆ 6/7\n5 次，第一次 5/7，有進步",
+                          "★★☆☆ 2/4\n刷牙用品大搜查，4 次，第一次 2/4，保持", "在家可以練習", "我要刷牙：「刷上面嘅牙齒」放錯次序"})
+    EXPECT_NE(report.find(has), std::string::npos) << has << " in:\n" << report;
+  EXPECT_EQ(browser->Count("header"), 0u) << "no navigation on a parent's page";
+  EXPECT_TRUE(browser->Screenshot(ScreenshotDir() + "/report.png"));
+  const std::string pdf = browser->PrintA4();
+  ASSERT_EQ(pdf.rfind("%PDF", 0), 0u) << "no PDF printed";
+  std::ofstream(ScreenshotDir() + "/report.pdf", std::ios::binary) << pdf;
+  EXPECT_EQ(WebDriver::PdfPages(pdf), 1);
+
+  // The student's own page is long: the count sees more than one page.
+  browser->Go(base + "/teacher/student?id=S1001");
+  browser->PageTextOnce("玩過的遊戲");
+  EXPECT_GT(WebDriver::PdfPages(browser->PrintA4()), 1);
 }
 
 }  // namespace

@@ -139,6 +139,19 @@ class WebDriver {
     std::ofstream(path, std::ios::binary) << Base64Decode(r.get<std::string>());
     return std::filesystem::file_size(path) > 0;
   }
+  // The page printed to PDF on A4 paper, as a teacher's print would, or
+  // empty when the browser printed nothing.
+  std::string PrintA4() {
+    const json r = Session("POST", "/print", {{"page", {{"width", 21.0}, {"height", 29.7}}}, {"background", true}});
+    return r.is_string() ? Base64Decode(r.get<std::string>()) : "";
+  }
+  // The pages of such a PDF: its page objects.
+  static int PdfPages(const std::string& pdf) {
+    int pages = 0;
+    for (size_t at = pdf.find("/Type /Page"); at != std::string::npos; at = pdf.find("/Type /Page", at + 1))
+      if (at + 11 >= pdf.size() || pdf[at + 11] != 's') ++pages;
+    return pages;
+  }
 
  private:
   static std::string Setting(const char* name, const char* fallback) {
