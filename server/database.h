@@ -41,6 +41,7 @@ struct Lookup {
 struct StoredRecord {
   Record record;
   std::string receivedAt;
+  long long id = 0;  // the store's order; set by RecordsAfter only
 };
 
 // A student with the latest of their records, for the class list.
@@ -78,6 +79,10 @@ class Database {
   virtual std::optional<std::vector<StudentActivity>> ClassList() = 0;
   virtual std::optional<std::vector<StoredRecord>> RecordsOf(const std::string& studentId) = 0;  // oldest first
   virtual std::optional<std::vector<StoredRecord>> StoredRecords() = 0;  // every record, oldest first
+  // At most `limit` records stored after the one numbered `afterId`, in
+  // order, with their numbers; afterId -1: only the last one, if any (where
+  // a live page starts).
+  virtual std::optional<std::vector<StoredRecord>> RecordsAfter(long long afterId, int limit) = 0;
 
   enum class StoreResult {
     Stored,       // committed

@@ -330,7 +330,8 @@ bool HttpFront::Answer(MHD_Connection* c, Exchange& ex, const Reply& r) {
     // Pupils' names and results: never cached, framed, or mixed with
     // anything from elsewhere.
     MHD_add_response_header(res, "Content-Security-Policy",
-                            "default-src 'none'; style-src 'self'; img-src 'self'; form-action 'self'; "
+                            "default-src 'none'; style-src 'self'; img-src 'self'; script-src 'self'; connect-src 'self'; "
+                            "form-action 'self'; "
                             "frame-ancestors 'none'; base-uri 'none'");
     MHD_add_response_header(res, "X-Content-Type-Options", "nosniff");
     // Not "no-referrer": a browser then sends "Origin: null" with the
@@ -456,6 +457,7 @@ void HttpFront::StartTeacher(MHD_Connection* c, Exchange& ex, FormFields form) {
   if (const char* id = MHD_lookup_connection_value(c, MHD_GET_ARGUMENT_KIND, "id")) req.studentId = id;
   if (const char* v = MHD_lookup_connection_value(c, MHD_GET_ARGUMENT_KIND, "from")) req.from = v;
   if (const char* v = MHD_lookup_connection_value(c, MHD_GET_ARGUMENT_KIND, "to")) req.to = v;
+  if (const char* v = MHD_lookup_connection_value(c, MHD_GET_ARGUMENT_KIND, "after")) req.after = v;
   if (const char* token = MHD_lookup_connection_value(c, MHD_COOKIE_KIND, TeacherSite::kCookie)) req.session = token;
   req.form = std::move(form);
   req.address = ex.address;
@@ -464,15 +466,28 @@ void HttpFront::StartTeacher(MHD_Connection* c, Exchange& ex, FormFields form) {
   req.referer = Header(c, MHD_HTTP_HEADER_REFERER).value_or("");
   const auto delay = teacher_.Delay(req);
   Suspend(c);
-  Exchange* exp = &ex;
   std::vector<DelayedPool::Share> shares = {{"a" + req.address, limits_.loginShareOfAddress}};
   if (const std::string* user = req.form.Find("username"); user && req.method == "POST")
     shares.push_back({"u" + *user, limits_.loginShareOfName});
-  // Pages read the store and a login checks a password: off the serving threads.
-  if (!pages_->Submit(delay, [this, c, exp, req = std::move(req)](bool cancelled) {
-        Resume(c, *exp, cancelled ? Stopping() : teacher_.Handle(req));
-      }, std::move(shares)))
-    Resume(c, ex, stopping_ ? Stopping() : Reply{503, "too many requests at once, try again later\n", "busy"});
+  const bool waits = req.method == "GET" && req.path == TeacherSite::kLiveUpdates;
+  SubmitTeacher(c, &ex, std::make_shared<const TeacherRequest>(std::move(req)), delay, std::move(shares),
+                waits ? DelayedPool::Clock::now() + kLiveHold : DelayedPool::Clock::time_point());
+}
+
+// Pages read the store and a login checks a password: off the serving
+// threads. A live page's question with nothing new is asked again shortly
+// until `until`; between the askings it holds no thread.
+void HttpFront::SubmitTeacher(MHD_Connection* c, Exchange* exp, std::shared_ptr<const TeacherRequest> req,
+                              std::chrono::milliseconds delay, std::vector<DelayedPool::Share> shares,
+                              DelayedPool::Clock::time_point until) {
+  if (!pages_->Submit(delay, [this, c, exp, req, shares, until](bool cancelled) {
+        if (cancelled) return Resume(c, *exp, Stopping());
+        Reply r = teacher_.Handle(*req);
+        if (r.status == 204 && DelayedPool::Clock::now() + kLiveAskEvery < until)
+          return SubmitTeacher(c, exp, req, kLiveAskEvery, shares, until);
+        Resume(c, *exp, std::move(r));
+      }, shares))
+    Resume(c, *exp, stopping_ ? Stopping() : Reply{503, "too many requests at once, try again later\n", "busy"});
 }
 
 void HttpFront::StartRecord(MHD_Connection* c, Exchange& ex, const FormFields& form) {

@@ -78,6 +78,12 @@ class HttpFront {
   void StartLogin(MHD_Connection* c, Exchange& ex, FormFields form);
   void StartRecord(MHD_Connection* c, Exchange& ex, const FormFields& form);
   void StartTeacher(MHD_Connection* c, Exchange& ex, FormFields form);
+  void SubmitTeacher(MHD_Connection* c, Exchange* ex, std::shared_ptr<const TeacherRequest> req,
+                     std::chrono::milliseconds delay, std::vector<DelayedPool::Share> shares,
+                     DelayedPool::Clock::time_point until);
+  // A live page's question is held this long (below the idle time-out),
+  // the store asked this often meanwhile.
+  static constexpr std::chrono::milliseconds kLiveHold{10000}, kLiveAskEvery{250};
   // A suspended connection gets its reply; the library must never stop
   // with one still suspended.
   void Suspend(MHD_Connection* c);

@@ -256,6 +256,19 @@ std::optional<std::vector<StoredRecord>> PostgresDatabase::StoredRecords() {
   return Stored("SELECT game_id, student_id, level, score, time, data, received_at FROM records ORDER BY id", {});
 }
 
+std::optional<std::vector<StoredRecord>> PostgresDatabase::RecordsAfter(long long afterId, int limit) {
+  std::lock_guard lock(mu_);
+  Result r = afterId < 0 ? Run("SELECT game_id, student_id, level, score, time, data, received_at, id FROM records "
+                               "ORDER BY id DESC LIMIT 1")
+                         : Run("SELECT game_id, student_id, level, score, time, data, received_at, id FROM records "
+                               "WHERE id > $1::bigint ORDER BY id LIMIT $2::integer",
+                               {std::to_string(afterId), std::to_string(limit)});
+  if (!r.ok()) return std::nullopt;
+  std::vector<StoredRecord> out;
+  for (int i = 0; i < r.rows(); ++i) out.push_back({ReadRecord(r, i), r.Text(i, 6), std::stoll(r.Text(i, 7))});
+  return out;
+}
+
 std::optional<std::vector<StudentActivity>> PostgresDatabase::ClassList() {
   std::lock_guard lock(mu_);
   Result r = Run(

@@ -327,6 +327,26 @@ std::optional<std::vector<StoredRecord>> SqliteDatabase::StoredRecords() {
   return out;
 }
 
+std::optional<std::vector<StoredRecord>> SqliteDatabase::RecordsAfter(long long afterId, int limit) {
+  std::lock_guard lock(mu_);
+  Statement s(db_, afterId < 0 ? "SELECT game_id, student_id, level, score, time, data, received_at, id FROM records "
+                                 "ORDER BY id DESC LIMIT 1"
+                               : "SELECT game_id, student_id, level, score, time, data, received_at, id FROM records "
+                                 "WHERE id > CAST(?1 AS INTEGER) ORDER BY id LIMIT CAST(?2 AS INTEGER)");
+  if (afterId >= 0) {
+    s.Bind(1, std::to_string(afterId));
+    s.Bind(2, std::to_string(limit));
+  }
+  std::vector<StoredRecord> out;
+  int rc;
+  while ((rc = s.Step()) == SQLITE_ROW) out.push_back({ReadRecord(s), s.Text(6), std::stoll(s.Text(7))});
+  if (rc != SQLITE_DONE) {
+    lastError_ = sqlite3_errmsg(db_);
+    return std::nullopt;
+  }
+  return out;
+}
+
 std::vector<std::string> SqliteDatabase::Check() {
   std::lock_guard lock(mu_);
   std::vector<std::string> problems;

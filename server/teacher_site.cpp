@@ -4,6 +4,8 @@
 #include <charconv>
 #include <ctime>
 #include <map>
+#include <limits>
+#include <nlohmann/json.hpp>
 #include <set>
 
 #include "server/csv_text.h"
@@ -76,6 +78,8 @@ main.report ol { margin: 0; }
   main, main.report { padding: 0; margin: 0; max-width: none; }
   table, figure { break-inside: avoid; }
 }
+table.live tr.low td { background: #fdecea; }
+table.live tr.doubtful td { color: var(--soft); font-style: italic; }
 main.login { max-width: 420px; margin: 64px auto; background: #fff; padding: 24px 32px; border-radius: 12px;
              border: 1px solid var(--line); }
 main.login label { display: block; margin: 12px 0; }
@@ -103,7 +107,7 @@ std::string Document(const std::string& title, const std::string& body) {
 
 std::string Page(const TeacherSessions::Session& who, const std::string& title, const std::string& main) {
   return Document(title + "｜學生學習紀錄",
-                  "<header><h1>學生學習紀錄</h1><nav><a href=\"/teacher/\">班級名單</a>　<a href=\"/teacher/overview\">班級概覽</a>　"
+                  "<header><h1>學生學習紀錄</h1><nav><a href=\"/teacher/\">班級名單</a>　<a href=\"/teacher/overview\">班級概覽</a>　<a href=\"/teacher/live\">課堂即時結果</a>　"
                   "<a href=\"/teacher/doubtful\">有問題的紀錄</a>　<a href=\"/teacher/records.csv\">匯出 CSV</a></nav>"
                   "<span>" + Escape(who.name) + " 老師</span>"
                   "<form method=\"post\" action=\"/teacher/logout\"><button>登出</button></form></header><main>" +
@@ -220,6 +224,83 @@ bool SameHost(std::string a, std::string b) {
   return !a.empty() && a == b;
 }
 
+// The live page's script: asks for the records after the last one shown
+// and adds each as a row; the server holds the question until one comes.
+const char* const kLiveScript = R"js('use strict';
+(function () {
+  const body = document.getElementById('live');
+  const status = document.getElementById('live-status');
+  let after = body.getAttribute('data-after');
+  function add(r) {
+    const tr = document.createElement('tr');
+    if (r.low) tr.className = 'low';
+    if (r.doubt) tr.className = 'doubtful';
+    const texts = [r.time, r.student, r.game, r.level, r.stars, r.mistakes];
+    for (let i = 0; i < texts.length; ++i) {
+      const td = document.createElement('td');
+      if (i === 3 || i === 4) td.className = 'nowrap';
+      td.textContent = texts[i];
+      tr.appendChild(td);
+    }
+    const empty = document.getElementById('live-empty');
+    if (empty) empty.remove();
+    body.insertBefore(tr, body.firstChild);
+  }
+  function again(ms) { setTimeout(ask, ms); }
+  function ask() {
+    fetch('/teacher/live/updates?after=' + encodeURIComponent(after), {credentials: 'same-origin', cache: 'no-store'})
+      .then(function (res) {
+        if (res.redirected) { window.location.href = '/teacher/login'; return; }
+        status.textContent = '已連線，有新結果會即時顯示。';
+        status.className = 'note';
+        if (res.status === 204) { again(0); return; }
+        if (res.status !== 200) throw new Error(String(res.status));
+        return res.json().then(function (j) { j.rows.forEach(add); after = j.after; again(0); });
+      })
+      .catch(function () {
+        status.textContent = '連線中斷，正在重新連線……';
+        status.className = 'error';
+        again(2000);
+      });
+  }
+  ask();
+})();
+)js";
+
+// A live row's texts.
+struct LiveRow {
+  std::string time, student, game, level, stars, mistakes;
+  bool low = false, doubt = false;
+};
+
+LiveRow RowOf(const StoredRecord& s, const std::map<std::string, std::string>& names) {
+  const Record& r = s.record;
+  LiveRow row;
+  row.time = html::LocalTime(s.receivedAt).substr(11);
+  auto name = names.find(r.studentId);
+  row.student = name != names.end() ? name->second : r.studentId + "（沒有帳戶）";
+  row.game = GameCatalogue::Name(r.gameId);
+  row.level = GameCatalogue::Level(r.gameId, r.level);
+  const auto doubts = GameCatalogue::Doubts(r, name != names.end());
+  row.doubt = !doubts.empty();
+  const int most = GameCatalogue::MostStars(r.gameId, r.level);
+  int n = 0;
+  if (!row.doubt && most > 0 && std::from_chars(r.score.data(), r.score.data() + r.score.size(), n).ec == std::errc()) {
+    for (int i = 0; i < most; ++i) row.stars += i < n ? "★" : "☆";
+    row.stars += " " + std::to_string(n) + "/" + std::to_string(most);
+    row.low = 2 * n < most;
+  } else {
+    row.stars = r.score;
+  }
+  if (row.doubt) {
+    row.mistakes = "有問題的紀錄（" + doubts.front() + "）";
+  } else {
+    for (const auto& m : GameCatalogue::Mistakes(r)) row.mistakes += (row.mistakes.empty() ? "" : "、") + m;
+    if (row.mistakes.empty()) row.mistakes = r.data.empty() || r.gameId == "G13" ? "—" : "全部正確";
+  }
+  return row;
+}
+
 }  // namespace
 
 bool TeacherSite::FromThisSite(const TeacherRequest& req) {
@@ -243,6 +324,7 @@ std::chrono::milliseconds TeacherSite::Delay(const TeacherRequest& req) {
 
 Reply TeacherSite::Handle(const TeacherRequest& req) {
   if (req.path == "/teacher/style.css") return {200, kStyle, "style", "text/css; charset=utf-8", {}};
+  if (req.path == "/teacher/live.js") return {200, kLiveScript, "script", "text/javascript; charset=utf-8", {}};
   // Every form here changes something (who is logged in); another site's
   // page must not post one with this browser's cookie, nor log it in as
   // someone else.
@@ -270,6 +352,8 @@ Reply TeacherSite::Handle(const TeacherRequest& req) {
   const Period period = Period::Of(req.from, req.to, Now());
   if (req.path == "/teacher/student") return Student(*who, req.studentId, period);
   if (req.path == "/teacher/overview") return Overview(*who, period);
+  if (req.path == "/teacher/live") return Live(*who);
+  if (req.path == kLiveUpdates) return LiveUpdates(req.after);
   if (req.path == "/teacher/report") return Report(*who, req.studentId, period);
   if (req.path == "/teacher/doubtful") return Doubtful(*who);
   if (req.path == "/teacher/records.csv") return Csv();
@@ -535,6 +619,57 @@ Reply TeacherSite::Doubtful(const TeacherSessions::Session& who) {
                        " 個。</p><table><thead><tr><th>收到時間</th><th>送來的欄位</th><th>原因</th></tr></thead><tbody>" +
                        refused + "</tbody></table>"),
               "doubtful records");
+}
+
+
+Reply TeacherSite::Live(const TeacherSessions::Session& who) {
+  const auto list = db_.ClassList();
+  const auto all = db_.RecordsAfter(0, std::numeric_limits<int>::max());
+  if (!list || !all) return Unreadable(who, db_);
+  std::map<std::string, std::string> names;
+  for (const auto& a : *list) names[a.student.studentId] = a.student.name;
+  const std::string today = Results::Day(Now());
+  std::string rows;
+  for (auto it = all->rbegin(); it != all->rend(); ++it) {
+    if (Results::Day(Results::When(*it)) != today) break;
+    const LiveRow r = RowOf(*it, names);
+    rows += std::string("<tr") + (r.doubt ? " class=\"doubtful\"" : r.low ? " class=\"low\"" : "") + "><td>" +
+            Escape(r.time) + "</td><td>" + Escape(r.student) + "</td><td>" + Escape(r.game) + "</td><td class=\"nowrap\">" + Escape(r.level) +
+            "</td><td class=\"nowrap\">" + Escape(r.stars) + "</td><td>" + Escape(r.mistakes) + "</td></tr>";
+  }
+  if (rows.empty()) rows = "<tr id=\"live-empty\"><td colspan=\"6\" class=\"note\">今天未有結果。</td></tr>";
+  const long long after = all->empty() ? 0 : all->back().id;
+  return Html(200,
+              Page(who, "課堂即時結果",
+                   "<h2>課堂即時結果</h2><p id=\"live-status\" class=\"note\">已連線，有新結果會即時顯示。</p>"
+                   "<p class=\"note\">學生按「完成」後，結果會在最上面出現，不用重新載入。紅色的一行是星數不到一半，"
+                   "可能需要幫忙。</p><table class=\"live\"><thead><tr><th>時間</th><th>學生</th><th>遊戲</th>"
+                   "<th>程度</th><th>星數</th><th>做錯的地方</th></tr></thead><tbody id=\"live\" data-after=\"" +
+                       std::to_string(after) + "\">" + rows + "</tbody></table><script src=\"/teacher/live.js\"></script>"),
+              "live page");
+}
+
+Reply TeacherSite::LiveUpdates(const std::string& after) {
+  long long from = -1;
+  auto [p, ec] = std::from_chars(after.data(), after.data() + after.size(), from);
+  if (ec != std::errc() || p != after.data() + after.size() || from < 0)
+    return {400, "after must be a record number\n", "bad live cursor"};
+  const auto list = db_.ClassList();
+  const auto records = db_.RecordsAfter(from, 100);
+  if (!list || !records) return {503, "the records could not be read\n", "database unreadable"};
+  if (records->empty()) return {204, "", "live: nothing new"};
+  std::map<std::string, std::string> names;
+  for (const auto& a : *list) names[a.student.studentId] = a.student.name;
+  nlohmann::json rows = nlohmann::json::array();
+  for (const auto& s : *records) {
+    const LiveRow r = RowOf(s, names);
+    rows.push_back({{"time", r.time}, {"student", r.student}, {"game", r.game}, {"level", r.level}, {"stars", r.stars},
+                    {"mistakes", r.mistakes}, {"low", r.low}, {"doubt", r.doubt}});
+  }
+  // Invalid UTF-8 in a stored field is shown replaced, never refused.
+  const std::string body =
+      nlohmann::json{{"after", records->back().id}, {"rows", rows}}.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  return {200, body, "live: new records", "application/json; charset=utf-8", {}};
 }
 
 Reply TeacherSite::Csv() {

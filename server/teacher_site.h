@@ -20,6 +20,7 @@ struct TeacherRequest {
   std::string path;       // starting with kRoot
   std::string studentId;  // the query's "id", for a student's page
   std::string from, to;   // the query's period, "YYYY-MM-DD"
+  std::string after;      // the query's last record a live page has
   FormFields form;        // a posted form
   std::string session;    // the session cookie's value, empty when none
   std::string address;    // the client's, for the throttle
@@ -32,6 +33,9 @@ class TeacherSite {
  public:
   static constexpr const char* kRoot = "/teacher";
   static constexpr const char* kCookie = "ds_teacher";
+  // Answered 204 while nothing is new: the front end asks again a moment
+  // later, holding the request (long polling) until its time is up.
+  static constexpr const char* kLiveUpdates = "/teacher/live/updates";
 
   TeacherSite(Database& db, SchoolService& service) : db_(db), service_(service) {}
   static bool Serves(const std::string& path);
@@ -51,6 +55,8 @@ class TeacherSite {
   Reply Overview(const TeacherSessions::Session& who, const Period& period);
   Reply Report(const TeacherSessions::Session& who, const std::string& studentId, const Period& period);
   Reply Csv();
+  Reply Live(const TeacherSessions::Session& who);
+  Reply LiveUpdates(const std::string& after);
   Database& db_;
   SchoolService& service_;
   TeacherSessions sessions_;

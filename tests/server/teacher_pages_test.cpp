@@ -300,4 +300,33 @@ TEST_F(TeacherPagesTest, TheParentReportPrintsOnOneA4Page) {
   EXPECT_GT(WebDriver::PdfPages(browser->PrintA4()), 1);
 }
 
+TEST_F(TeacherPagesTest, TheLiveClassShowsAResultAsItArrivesWithoutAReload) {
+  LogIn("Teacher-Pass-77");
+  ASSERT_EQ(browser->UrlOnce(base + "/teacher/"), base + "/teacher/");
+  browser->Go(base + "/teacher/live");
+  const std::string before = browser->PageTextOnce("課堂即時結果");
+  for (const char* has : {"課堂即時結果", "已連線", "陳小美", "去港鐵站時落錯車", "有問題的紀錄（未知的遊戲編號）"})
+    EXPECT_NE(before.find(has), std::string::npos) << has << " in:\n" << before;
+  const size_t rows = browser->Count("#live tr");
+  browser->Execute("window.stayed = true;");
+
+  // The child presses 完成: the app posts the record.
+  const auto posted = std::chrono::steady_clock::now();
+  ASSERT_EQ(Post("/Testing/Insert_Record.php", RecordFields("G16,S1002,0,0,50,3:1:F|4:1:F"))->Status(), 200);
+  const std::string after = browser->PageTextOnce("去學校時落錯車、去公園時落錯車");
+  const auto shown = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - posted);
+  std::printf("the live page showed the record %lld ms after its post\n", static_cast<long long>(shown.count()));
+  EXPECT_NE(after.find("<b>李家傑</b> 唔該有落 容易 ☆☆ 0/2 去學校時落錯車、去公園時落錯車"), std::string::npos) << after;
+  EXPECT_EQ(browser->Count("#live tr"), rows + 1);
+  EXPECT_EQ(browser->Count("#live tr:first-child.low"), 1u) << "a poor result stands out";
+  EXPECT_EQ(browser->Execute("return window.stayed === true;"), true) << "the page was not reloaded";
+  EXPECT_EQ(browser->Count("#live b"), 0u) << "a name's markup is text";
+  EXPECT_TRUE(browser->Screenshot(ScreenshotDir() + "/live.png"));
+
+  // A live question without a session gets no records.
+  const PlainHttp none = PlainHttp::Send(Port(), "GET", "/teacher/live/updates?after=0");
+  EXPECT_EQ(none.status, 303);
+  EXPECT_EQ(none.body.find("S1001"), std::string::npos);
+}
+
 }  // namespace

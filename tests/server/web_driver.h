@@ -139,6 +139,10 @@ class WebDriver {
     std::ofstream(path, std::ios::binary) << Base64Decode(r.get<std::string>());
     return std::filesystem::file_size(path) > 0;
   }
+  // Runs `script` in the page and returns its value.
+  json Execute(const std::string& script) {
+    return Session("POST", "/execute/sync", {{"script", script}, {"args", json::array()}});
+  }
   // The page printed to PDF on A4 paper, as a teacher's print would, or
   // empty when the browser printed nothing.
   std::string PrintA4() {
