@@ -186,14 +186,13 @@ void ChangeShoesGameController::GameLogic() {
       }
       break;
     case State::Result:
-      if (!isSetLog) {
-        isSetLog = true;
-        if (SceneHelper* context = SceneHelper::sc.Get(); context && !record_.empty()) context->Upload();
-      }
+      UploadOnce();
       LoadResult();
       break;
     case State::Back2Menu:
       if (leaving_.First()) {
+        // Left from the stars (返回主目錄 before 睇結果): the graded game still counts.
+        if (isCheck) UploadOnce();
         ds::Debug::Log("HI" + (SceneHelper::sc ? SceneHelper::sc->log : std::string()));
         SceneHelper::Back2Menu();
       }
@@ -201,6 +200,12 @@ void ChangeShoesGameController::GameLogic() {
     default:
       break;
   }
+}
+
+void ChangeShoesGameController::UploadOnce() {
+  if (isSetLog) return;
+  isSetLog = true;
+  if (SceneHelper* context = SceneHelper::sc.Get(); context && !record_.empty()) context->Upload();
 }
 
 void ChangeShoesGameController::CheckAnswer() {

@@ -58,6 +58,7 @@ class ChangeShoesGameController : public qa::QuestionGame {
   void LoadAnswer();
   bool IsAllQuestionAnswered() const;
   void CheckAnswer();
+  void UploadOnce();  // the graded record, posted at most once a visit
   void LoadStar(bool isCorrect);
   void LoadResult();
 

@@ -266,7 +266,11 @@ void FTGameController::EndLevel() {
 
 void FTGameController::NextLevel() { state = State::Back2Menu; }
 
-void FTGameController::BackToMenu() { SceneHelper::Back2Menu(); }
+void FTGameController::BackToMenu() {
+  // Left from the result: the searched level still counts, as from the end screen.
+  if (sceneHelper && !record_.empty() && uploaded_.First()) sceneHelper->Upload();
+  SceneHelper::Back2Menu();
+}
 
 std::string FTGameController::GetLog() const { return answersLog ? answersLog->logString : std::string(); }
 

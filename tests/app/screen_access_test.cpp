@@ -2,7 +2,8 @@
 // and the teacher screen, checked as drawn: each control a press reaches is
 // at least 96x96 canvas units (the teacher's is no child's screen: not held
 // to it), each label stands out (4.5:1) and fits its rect, every text on
-// the screen is heard, and every piece a child picks has a name.
+// the screen is heard, every piece a child picks has a name, and every
+// screen of a game or the book has a 返回主目錄.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -131,6 +132,17 @@ std::vector<std::string> Nameless() {
   return out;
 }
 
+// Whether a control that leads back to the menu can be pressed or scanned
+// to: 返回主目錄, the selection games' 返回 while playing, or the step
+// ordering's last button, 結束.
+bool WayBackToTheMenu() {
+  for (const ds::Object* o : ds::SwitchScan::Get().Controls()) {
+    const std::string said = ds::SpokenText(o);
+    if (said == "返回主目錄" || said == "返回" || said == "結束") return true;
+  }
+  return false;
+}
+
 std::vector<std::string> Contrast(SDL_Surface* frame) {
   std::vector<std::string> out;
   for (const auto& c : ds::MeasureContrast(frame))
@@ -200,6 +212,10 @@ TEST_F(ScreenAccess, EveryScreenHasBigTargetsClearLabelsThatFitAndEveryTextHeard
       EXPECT_EQ(Lines(ds::Screenshot::OffscreenPainter()->Overflowing()), "") << "labels that do not fit";
       EXPECT_EQ(Lines(Unheard()), "") << "texts without clips";
       EXPECT_EQ(Lines(Nameless()), "") << "pieces a child picks that have no name";
+      // The menu's own screens and the teacher's are left by their own buttons.
+      if (c.childs && c.scene != screens::kMenuScene && c.scene != ds::SceneManager::SceneList().front()) {
+        EXPECT_TRUE(WayBackToTheMenu()) << "no way back to the menu on this screen";
+      }
     }
 }
 

@@ -118,7 +118,8 @@ inline const Screen kScreens[] = {
      "click Canvas/IntroScreen/StartBtn\nframes 2\ndrag-text-to 小美 740 170\ndrag-text-to 小明 -740 170\nwait 1\n"},
     {"ToiletGame", "End",
      "click Canvas/IntroScreen/StartBtn\nframes 2\ndrag-text-to 小美 740 170\ndrag-text-to 小明 -740 170\n"
-     "drag-text-to 小欣 740 170\ndrag-text-to 小強 -740 170\nclick-text 完成\nwait 4\n"},
+     "drag-text-to 小欣 740 170\ndrag-text-to 小強 -740 170\nclick-text 完成\nwait 4\n",
+     false},
     // A chapter on its page, its character posing (walking, looking round).
     {"AR", "Chapter", "page 8 on\nwait 1\nclick-text 下一步\nclick-text 下一步\nwait 1\n"},
     {"AR", "Two pages", "page 8 on\nwait 1\npage 4 on\nwait 1\n"},

@@ -172,4 +172,19 @@ TEST_F(ChangeShoesTest, TheRecordReachesTheServerForALoggedInChildOnceAndNeverFo
   EXPECT_EQ(records[0], "G12,S7,0,3,0,1:1:T|2:2:T|4:4:T");
 }
 
+TEST_F(ChangeShoesTest, LeavingFromTheStarsStillPostsTheGradedRecordOnce) {
+  StartServer();
+  Play(true);
+  Drag(Shoe("皮鞋"), Girl(0));
+  Drag(Shoe("波鞋"), Girl(1));
+  Drag(Shoe("拖鞋"), Girl(2));
+  Tap(kOk);
+  Step();
+  Tap("Canvas/Gameplay/BackButton");
+  Step(3);
+  EXPECT_EQ(ds::SceneManager::ActiveSceneName(), "Main");
+  StepUntil([] { return ds::Http::InFlight() == 0; }, 5);
+  EXPECT_EQ(Records(), std::vector<std::string>{"G12,S7,0,3,0,1:1:T|2:2:T|4:4:T"});
+}
+
 }  // namespace

@@ -261,4 +261,21 @@ TEST_F(FindTreasureTest, ALoggedInChildsRecordReachesTheServerAndAGuestsDoesNot)
   }
 }
 
+TEST_F(FindTreasureTest, LeavingFromTheResultScreenStillPostsTheRecordOnce) {
+  StartServer();
+  Clean();
+  ASSERT_TRUE(ds::Content::Install(DS_SOURCE_DIR "/content"));
+  SceneHelper* context = MakeContext("S7|Bo");
+  StartFromMenu(context, 7, false, 8, "FindTreasure_1");
+  Begin();
+  PickAll({0, 5, 1, 2});
+  Confirm();
+  Click("Canvas/ResultScreen/BackButton");
+  Step(3);
+  EXPECT_EQ(ds::SceneManager::ActiveSceneName(), "Main");
+  ASSERT_TRUE(StepUntilReal([] { return OutboxEmpty() && ds::Http::InFlight() == 0; }, 20));
+  EXPECT_EQ(context->log.rfind("G15,S7,0,3,", 0), 0u) << context->log;
+  EXPECT_EQ(Records(), context->log + "\n");
+}
+
 }  // namespace
