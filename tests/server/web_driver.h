@@ -55,16 +55,16 @@ class WebDriver {
   // Starts chromedriver and a headless browser with a profile of its own;
   // `dir` holds the driver's output. Every step waits for the one before it
   // to say it is ready, never for a guessed time: the driver picks its own
-  // port and prints it once it listens (no port to lose to another test),
-  // then the browser is started within the driver's own start time. A
-  // driver or browser that failed is started once more, and the error says
-  // which step failed and what it printed.
+  // port and prints it once it listens (no port chosen beforehand to lose
+  // to another test), then the browser is started within the driver's own
+  // start time. A driver or browser that failed is started again (three
+  // tries), and the error says which step failed and what it printed.
   bool Start(const std::string& dir) {
     char tmpl[] = "/tmp/ds-browser-XXXXXX";
     if (!mkdtemp(tmpl)) return false;
     profile_ = tmpl;
     error_.clear();
-    for (int attempt = 0; attempt < 2; ++attempt) {
+    for (int attempt = 0; attempt < 3; ++attempt) {
       if (attempt > 0) StopDriver();
       if (StartDriver(dir) && StartBrowser()) return true;
     }
