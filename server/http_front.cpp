@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <microhttpd.h>
 #include <netdb.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -215,9 +216,14 @@ struct HttpFront::Callbacks {
   static void Connection(void* self, MHD_Connection* c, void**, MHD_ConnectionNotificationCode what) {
     const int fd = SocketOf(c);
     if (fd < 0) return;
-    auto& deadlines = *static_cast<HttpFront*>(self)->deadlines_;
-    if (what == MHD_CONNECTION_NOTIFY_STARTED) deadlines.Waiting(fd);
-    else deadlines.Closed(fd);
+    auto* front = static_cast<HttpFront*>(self);
+    {
+      std::lock_guard lock(front->mu_);
+      if (what == MHD_CONNECTION_NOTIFY_STARTED) front->open_.insert(fd);
+      else front->open_.erase(fd);
+    }
+    if (what == MHD_CONNECTION_NOTIFY_STARTED) front->deadlines_->Waiting(fd);
+    else front->deadlines_->Closed(fd);
   }
 };
 
@@ -281,12 +287,25 @@ void HttpFront::Stop() {
   stopping_ = true;
   // Waiting logins and pages are answered 503 at once; every request
   // under way is served to its end and its reply sent: records stored and
-  // answered. A request still arriving has its time limit to come in.
+  // answered. A request whose head is in has its time limit for the rest;
+  // one that has reached an open connection but is not read yet is read
+  // (and answered 503) before the connections close.
   logins_->Close();
   pages_->Close();
   {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(limits_.requestSeconds + 5);
     std::unique_lock lock(mu_);
-    cv_.wait_for(lock, std::chrono::seconds(limits_.requestSeconds + 5), [this] { return active_ == 0; });
+    for (int quiet = 0; quiet < 2 && std::chrono::steady_clock::now() < end;) {
+      cv_.wait_until(lock, end, [this] { return active_ == 0; });
+      bool unread = false;
+      for (const int fd : open_) {
+        int bytes = 0;
+        unread = unread || (ioctl(fd, FIONREAD, &bytes) == 0 && bytes > 0);
+      }
+      quiet = unread || active_ > 0 ? 0 : quiet + 1;
+      // Twice quiet in a row: a head just taken off a socket is begun by now.
+      if (quiet < 2) cv_.wait_for(lock, std::chrono::milliseconds(10));
+    }
   }
   records_->Close();
   {

@@ -10,6 +10,7 @@
 #include <mutex>
 #include <memory>
 #include <string>
+#include <unordered_set>
 
 #include "server/delayed_pool.h"
 #include "server/listen_socket.h"
@@ -105,6 +106,7 @@ class HttpFront {
   std::condition_variable cv_;
   int suspended_ = 0;
   int active_ = 0;
+  std::unordered_set<int> open_;  // connections' sockets, for what they hold unread at a stop
   std::atomic<bool> stopping_{false};
   MHD_Daemon* daemon_ = nullptr;
   int port_ = -1;
