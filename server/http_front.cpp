@@ -295,7 +295,8 @@ void HttpFront::Stop() {
   {
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(limits_.requestSeconds + 5);
     std::unique_lock lock(mu_);
-    for (int quiet = 0; quiet < 2 && std::chrono::steady_clock::now() < end;) {
+    constexpr int kQuietLooks = 5;  // 50 ms: a serving thread that has taken a head off its socket has begun it
+    for (int quiet = 0; quiet < kQuietLooks && std::chrono::steady_clock::now() < end;) {
       cv_.wait_until(lock, end, [this] { return active_ == 0; });
       bool unread = false;
       for (const int fd : open_) {
@@ -303,8 +304,7 @@ void HttpFront::Stop() {
         unread = unread || (ioctl(fd, FIONREAD, &bytes) == 0 && bytes > 0);
       }
       quiet = unread || active_ > 0 ? 0 : quiet + 1;
-      // Twice quiet in a row: a head just taken off a socket is begun by now.
-      if (quiet < 2) cv_.wait_for(lock, std::chrono::milliseconds(10));
+      if (quiet < kQuietLooks) cv_.wait_for(lock, std::chrono::milliseconds(10));
     }
   }
   records_->Close();
