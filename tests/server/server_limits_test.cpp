@@ -455,7 +455,9 @@ TEST_F(ServerTest, ALoginFloodDoesNotHoldUpRecords) {
       RawConnection c(port, "127.0.0.3");
       const std::string n = std::to_string(i % kAccounts);
       c.Send(RawConnection::Post("/Testing/Login2.php", "username=kid" + n + "&pw=Pass-" + n));
-      const auto r = c.Read(60);
+      // 160 password checks of 64 MiB each on a busy two-core machine take
+      // minutes; what is measured is relative, so the wait is generous.
+      const auto r = c.Read(300);
       return r && r->body == "S" + n + "|Kid" ? 1 : 0;
     }));
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
