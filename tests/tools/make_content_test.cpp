@@ -149,6 +149,11 @@ TEST_F(MakeContentTest, BrokenSourceIsRefusedWithItsPlace) {
       {"emoji missing from the font", "\"1F4A9\"", "\"10FFF0\"", "pictures/steps/r6_s4.png: emoji font has no glyph for 10FFF0"},
       {"sequence that is no single emoji", "\"1F9CD 200D 2640 FE0F\"", "\"1F9CD 200D 1F6BD\"",
        "is not one glyph"},
+      // Our own drawings stand where no emoji fits; a name the generator cannot draw is no picture.
+      {"unknown drawing", "{ \"draw\": \"napkin\"", "{ \"draw\": \"serviette\"",
+       "routines[0].steps[6].picture.emoji[1].draw: no drawing named 'serviette'"},
+      {"both an emoji and a drawing", "{ \"draw\": \"napkin\"", "{ \"cp\": \"1F9FB\", \"draw\": \"napkin\"",
+       "routines[0].steps[6].picture.emoji[1]: needs either 'cp' or 'draw'"},
   };
   const std::string source = ReadFile(kRoot / "tools/sources/routines.json");
   int index = 0;

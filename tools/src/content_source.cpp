@@ -1,5 +1,7 @@
 #include "content_source.h"
 
+#include "drawings.h"
+
 #include <fstream>
 #include <initializer_list>
 #include <set>
@@ -127,8 +129,14 @@ EmojiPlacement Emoji(const json& value, const std::string& where) {
     e.codePoints = CodePoints(value.get<std::string>(), where);
     return e;
   }
-  CheckKeys(value, where, {"cp", "x", "y", "size", "mirror", "grey", "alpha"});
-  e.codePoints = CodePoints(String(Require(value, "cp", where), where + ".cp"), where + ".cp");
+  CheckKeys(value, where, {"cp", "draw", "x", "y", "size", "mirror", "grey", "alpha"});
+  if (value.contains("cp") == value.contains("draw")) Fail(where, "needs either 'cp' or 'draw'");
+  if (value.contains("cp")) {
+    e.codePoints = CodePoints(String(value["cp"], where + ".cp"), where + ".cp");
+  } else {
+    e.drawing = String(value["draw"], where + ".draw");
+    if (!HasDrawing(e.drawing)) Fail(where + ".draw", "no drawing named '" + e.drawing + "'");
+  }
   const bool hasX = value.contains("x");
   const bool hasY = value.contains("y");
   const bool hasSize = value.contains("size");

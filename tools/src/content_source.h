@@ -11,6 +11,7 @@ namespace tools {
 
 struct EmojiPlacement {
   std::u32string codePoints;
+  std::string drawing;  // a drawing of our own (drawings.h) instead of an emoji
   bool placed = false;  // x, y and size were given; otherwise the layout sets them
   float x = 0.5f;       // centre, fraction of the width
   float y = 0.5f;       // centre, fraction of the height

@@ -1,5 +1,7 @@
 #include "picture_painter.h"
 
+#include "drawings.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -63,8 +65,14 @@ const Canvas& PicturePainter::EmojiImage(const std::u32string& codePoints) {
   return found->second;
 }
 
+const Canvas& PicturePainter::DrawingImage(const std::string& name) {
+  auto found = drawingCache_.find(name);
+  if (found == drawingCache_.end()) found = drawingCache_.emplace(name, Drawing(name)).first;
+  return found->second;
+}
+
 void PicturePainter::DrawEmoji(Canvas& canvas, const EmojiPlacement& e) {
-  const Canvas& source = EmojiImage(e.codePoints);
+  const Canvas& source = e.drawing.empty() ? EmojiImage(e.codePoints) : DrawingImage(e.drawing);
   const float shorter = static_cast<float>(std::min(canvas.Width(), canvas.Height()));
   const int height = std::max(1, static_cast<int>(std::lround(e.size * shorter)));
   const int width = std::max(1, static_cast<int>(std::lround(static_cast<float>(source.Width()) *

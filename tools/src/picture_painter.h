@@ -19,11 +19,13 @@ class PicturePainter {
 
  private:
   const Canvas& EmojiImage(const std::u32string& codePoints);
+  const Canvas& DrawingImage(const std::string& name);
   void DrawEmoji(Canvas& canvas, const EmojiPlacement& e);
   void DrawText(Canvas& canvas, const TextPlacement& t);
 
   GlyphSource& glyphs_;
   std::map<std::u32string, Canvas> emojiCache_;
+  std::map<std::string, Canvas> drawingCache_;
 };
 
 // Where the emoji without their own place go: the first is the subject, the
