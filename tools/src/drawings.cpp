@@ -369,9 +369,165 @@ void SignFigure(cairo_t* cr, bool ladies) {
   }
 }
 
+// A child putting on a coat, seen from behind (so the child's left is the
+// viewer's left, as the child sees it) until the coat is on; the last step,
+// the zip, from the front.
+enum class CoatStep { Hold, LeftSleeve, Behind, BothSleeves, Neat, Zip };
+
+constexpr unsigned kSkin = 0xF1C27D, kSkinLine = 0xB07A3C;
+constexpr unsigned kHair = 0x5D4037;
+constexpr unsigned kShirt = 0xFFB300, kShirtLine = 0xB07A00;
+constexpr unsigned kCoat = 0x1E88E5, kCoatLine = 0x0D47A1;
+
+void Limb(cairo_t* cr, double x0, double y0, double x1, double y1, unsigned fill, unsigned line, double width) {
+  Line(cr, x0, y0, x1, y1, line, width + 4);
+  Line(cr, x0, y0, x1, y1, fill, width);
+}
+
+void Hand(cairo_t* cr, double x, double y) {
+  cairo_new_sub_path(cr);
+  cairo_arc(cr, x, y, 6, 0, 2 * M_PI);
+  FillOutlined(cr, kSkin, kSkinLine, 2.5);
+}
+
+// Coat body over the back (or the front), shoulders to below the hips.
+void CoatBody(cairo_t* cr, double left, double right) {
+  cairo_move_to(cr, left + 4, 36);
+  cairo_line_to(cr, right - 4, 36);
+  cairo_line_to(cr, right, 96);
+  cairo_line_to(cr, left, 96);
+  cairo_close_path(cr);
+  FillOutlined(cr, kCoat, kCoatLine, 3);
+}
+
+void Child(cairo_t* cr, CoatStep step) {
+  const bool front = step == CoatStep::Zip;
+  // Legs and shoes.
+  Limb(cr, 60, 90, 60, 118, 0x546E7A, 0x263238, 12);
+  Limb(cr, 76, 90, 76, 118, 0x546E7A, 0x263238, 12);
+  RoundRect(cr, 52, 116, 14, 8, 3);
+  FillOutlined(cr, 0x37474F, 0x263238, 2);
+  RoundRect(cr, 70, 116, 14, 8, 3);
+  FillOutlined(cr, 0x37474F, 0x263238, 2);
+  // Shirt.
+  RoundRect(cr, 48, 36, 40, 56, 8);
+  FillOutlined(cr, kShirt, kShirtLine, 3);
+
+  // Arms: (shoulder, hand) for the viewer's left and right; in a sleeve or bare.
+  struct Arm {
+    double hx, hy;
+    bool sleeved;
+  };
+  Arm left{40, 82, false}, right{96, 82, false};
+  switch (step) {
+    case CoatStep::Hold: right = {106, 26, false}; break;
+    case CoatStep::LeftSleeve: left = {40, 82, true}; right = {98, 72, false}; break;
+    case CoatStep::Behind: left = {40, 82, true}; right = {118, 58, false}; break;
+    case CoatStep::BothSleeves: left = {40, 82, true}; right = {96, 82, true}; break;
+    case CoatStep::Neat: left = {60, 40, true}; right = {76, 40, true}; break;
+    case CoatStep::Zip: left = {40, 82, true}; right = {70, 66, true}; break;
+  }
+
+  auto DrawArm = [cr](const Arm& a, double sx) {
+    const double sy = 42;
+    if (a.sleeved) {
+      Limb(cr, sx, sy, a.hx, a.hy, kCoat, kCoatLine, 13);
+    } else {
+      Limb(cr, sx, sy, a.hx, a.hy, kSkin, kSkinLine, 9);
+      Limb(cr, sx, sy, sx + (a.hx - sx) * 0.3, sy + (a.hy - sy) * 0.3, kShirt, kShirtLine, 13);
+    }
+    Hand(cr, a.hx, a.hy);
+  };
+  if (step == CoatStep::Behind) DrawArm(right, 86);
+
+  // The coat behind the child's right arm.
+  if (step == CoatStep::Hold) {
+    // Hanging from the raised hand by its collar, sleeves down.
+    cairo_move_to(cr, 98, 28);
+    cairo_line_to(cr, 116, 28);
+    cairo_line_to(cr, 124, 90);
+    cairo_line_to(cr, 92, 90);
+    cairo_close_path(cr);
+    FillOutlined(cr, kCoat, kCoatLine, 3);
+    Limb(cr, 96, 32, 92, 74, kCoat, kCoatLine, 9);
+    Limb(cr, 118, 32, 124, 74, kCoat, kCoatLine, 9);
+    RoundRect(cr, 100, 22, 14, 8, 3);
+    FillOutlined(cr, 0x1565C0, kCoatLine, 2);
+  } else if (step == CoatStep::LeftSleeve) {
+    // On the left shoulder only, the rest hanging down the left side.
+    cairo_move_to(cr, 46, 36);
+    cairo_line_to(cr, 70, 38);
+    cairo_line_to(cr, 96, 74);
+    cairo_line_to(cr, 94, 98);
+    cairo_line_to(cr, 44, 96);
+    cairo_close_path(cr);
+    FillOutlined(cr, kCoat, kCoatLine, 3);
+  } else if (step == CoatStep::Behind) {
+    // Across the back, its right sleeve still empty, hanging.
+    CoatBody(cr, 44, 92);
+    Limb(cr, 90, 42, 98, 84, 0x1565C0, kCoatLine, 11);
+  } else {
+    CoatBody(cr, 44, 92);
+  }
+
+  // Arms over the coat: a sleeve is the coat's colour down to the wrist. The
+  // bare arm that looks for the sleeve behind comes from under the coat.
+  for (int side = 0; side < 2; ++side)
+    if (!(step == CoatStep::Behind && side == 1)) DrawArm(side == 0 ? left : right, side == 0 ? 50 : 86);
+
+  if (front) {
+    // The front: the coat closes over the shirt up to the zip's pull.
+    cairo_move_to(cr, 60, 36);
+    cairo_line_to(cr, 76, 36);
+    cairo_line_to(cr, 68, 62);
+    cairo_close_path(cr);
+    Rgb(cr, kShirt);
+    cairo_fill(cr);
+    Line(cr, 68, 62, 68, 94, kCoatLine, 3);
+    RoundRect(cr, 64, 60, 8, 10, 2);
+    FillOutlined(cr, 0xB0BEC5, 0x37474F, 2);
+    Hand(cr, right.hx, right.hy);
+  }
+  // Collar.
+  if (step != CoatStep::Hold && step != CoatStep::LeftSleeve) {
+    RoundRect(cr, 54, 30, 28, 10, 4);
+    FillOutlined(cr, 0x1565C0, kCoatLine, 2.5);
+  }
+  // Head: all hair from behind; a face from the front.
+  cairo_new_sub_path(cr);
+  cairo_arc(cr, 68, 18, 15, 0, 2 * M_PI);
+  if (!front) {
+    FillOutlined(cr, kHair, 0x3E2723, 3);
+    Ellipse(cr, 52, 20, 3, 5, 0);
+    FillOutlined(cr, kSkin, kSkinLine, 1.5);
+    Ellipse(cr, 84, 20, 3, 5, 0);
+    FillOutlined(cr, kSkin, kSkinLine, 1.5);
+  } else {
+    FillOutlined(cr, kSkin, kSkinLine, 3);
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, 68, 16, 15, M_PI, 2 * M_PI);
+    cairo_close_path(cr);
+    Rgb(cr, kHair);
+    cairo_fill(cr);
+    Ellipse(cr, 62, 20, 2, 2.5, 0);
+    Ellipse(cr, 74, 20, 2, 2.5, 0);
+    Rgb(cr, 0x3E2723);
+    cairo_fill(cr);
+    cairo_arc(cr, 68, 24, 5, 0.2 * M_PI, 0.8 * M_PI);
+    cairo_set_line_width(cr, 2);
+    cairo_stroke(cr);
+  }
+}
+
 const std::map<std::string, std::function<void(cairo_t*)>>& Table() {
   static const std::map<std::string, std::function<void(cairo_t*)>> table = {
       {"chicken_wing", ChickenWing},
+      {"coat_hold", [](cairo_t* cr) { Child(cr, CoatStep::Hold); }},
+      {"coat_left_sleeve", [](cairo_t* cr) { Child(cr, CoatStep::LeftSleeve); }},
+      {"coat_behind", [](cairo_t* cr) { Child(cr, CoatStep::Behind); }},
+      {"coat_both_sleeves", [](cairo_t* cr) { Child(cr, CoatStep::BothSleeves); }},
+      {"coat_neat", [](cairo_t* cr) { Child(cr, CoatStep::Neat); }},
+      {"coat_zip", [](cairo_t* cr) { Child(cr, CoatStep::Zip); }},
       {"corn_cup", CornCup},
       {"long_sleeve_top", LongSleeve},
       {"napkin", Napkin},
