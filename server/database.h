@@ -37,11 +37,19 @@ struct Lookup {
   bool failed = false;
 };
 
+// What the app says of a game besides the six fields: when it ended (UTC,
+// "2027-01-04T09:30:00Z") and how it was played ("tap", "drag", "switch1",
+// "switch2"); empty when not sent (a record from before, or another app).
+struct PlayFacts {
+  std::string endedAt, mode;
+};
+
 // A stored record with when it arrived (UTC, ISO 8601).
 struct StoredRecord {
   Record record;
   std::string receivedAt;
   long long id = 0;  // the store's order; set by RecordsAfter only
+  PlayFacts play;
 };
 
 // A student with the latest of their records, for the class list.
@@ -91,10 +99,13 @@ class Database {
     Failed,       // not stored
   };
   // `key` empty: no idempotency key, the record is always stored.
-  StoreResult StoreRecord(const Record& r, const std::string& key) { return StoreRecords({{r, key}})[0]; }
+  StoreResult StoreRecord(const Record& r, const std::string& key, const PlayFacts& play = {}) {
+    return StoreRecords({{r, key, play}})[0];
+  }
   struct KeyedRecord {
     Record record;
     std::string key;
+    PlayFacts play;  // stored beside, never compared: a repeat is the six fields'
   };
   // Several records in one transaction, so one commit (one flush to disk)
   // serves them all; a result per record, in order. A key met twice in

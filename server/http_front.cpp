@@ -518,9 +518,10 @@ void HttpFront::StartRecord(MHD_Connection* c, Exchange& ex, const FormFields& f
   }
   Suspend(c);
   Exchange* exp = &ex;
-  if (!records_->Submit(r, key.value_or(""), [this, c, exp, r](Database::StoreResult result) {
-        Resume(c, *exp, service_.StoredReply(result, r));
-      }))
+  if (!records_->Submit(
+          r, key.value_or(""),
+          [this, c, exp, r](Database::StoreResult result) { Resume(c, *exp, service_.StoredReply(result, r)); },
+          SchoolService::ReadPlay(form)))
     Resume(c, ex, stopping_ ? Stopping() : Reply{503, "too many records at once, try again later\n", "records full"});
 }
 

@@ -24,6 +24,8 @@ CREATE TABLE IF NOT EXISTS records(
   data TEXT NOT NULL,
   idempotency_key TEXT UNIQUE,
   received_at TEXT NOT NULL DEFAULT to_char(clock_timestamp() AT TIME ZONE 'UTC', 'YYYY-MM-DD"T"HH24:MI:SS.MS"Z"'));
+ALTER TABLE records ADD COLUMN IF NOT EXISTS played_at TEXT;
+ALTER TABLE records ADD COLUMN IF NOT EXISTS play_mode TEXT;
 CREATE INDEX IF NOT EXISTS records_by_student ON records(student_id, id);
 CREATE TABLE IF NOT EXISTS teachers(
   id BIGSERIAL PRIMARY KEY,
@@ -197,10 +199,11 @@ std::vector<Database::StoreResult> PostgresDatabase::StoreRecords(const std::vec
     return results;
   };
   for (size_t i : order) {
-    const auto& [r, key] = batch[i];
-    const std::vector<std::string> fields = {r.gameId, r.studentId, r.level, r.score, r.time, r.data};
+    const auto& [r, key, play] = batch[i];
+    const std::vector<std::string> fields = {r.gameId, r.studentId, r.level, r.score, r.time, r.data, play.endedAt, play.mode};
     if (key.empty()) {
-      if (!Run("INSERT INTO records(game_id, student_id, level, score, time, data) VALUES($1, $2, $3, $4, $5, $6)",
+      if (!Run("INSERT INTO records(game_id, student_id, level, score, time, data, played_at, play_mode) "
+               "VALUES($1, $2, $3, $4, $5, $6, NULLIF($7, ''), NULLIF($8, ''))",
                fields, false)
                .ok())
         return fail();
@@ -211,8 +214,9 @@ std::vector<Database::StoreResult> PostgresDatabase::StoreRecords(const std::vec
     withKey.push_back(key);
     // Another server's insert of the same key is waited for, then seen.
     Result ins = Run(
-        "INSERT INTO records(game_id, student_id, level, score, time, data, idempotency_key) "
-        "VALUES($1, $2, $3, $4, $5, $6, $7) ON CONFLICT (idempotency_key) DO NOTHING RETURNING id",
+        "INSERT INTO records(game_id, student_id, level, score, time, data, played_at, play_mode, idempotency_key) "
+        "VALUES($1, $2, $3, $4, $5, $6, NULLIF($7, ''), NULLIF($8, ''), $9) ON CONFLICT (idempotency_key) DO NOTHING "
+        "RETURNING id",
         withKey, false);
     if (!ins.ok()) return fail();
     if (ins.rows() == 1) {
@@ -237,36 +241,36 @@ std::optional<std::vector<Record>> PostgresDatabase::Records() {
   return out;
 }
 
-std::optional<std::vector<StoredRecord>> PostgresDatabase::Stored(const char* sql, const std::vector<std::string>& params) {
+// The columns Stored reads.
+const std::string kStored =
+    "SELECT game_id, student_id, level, score, time, data, received_at, COALESCE(played_at, ''), "
+    "COALESCE(play_mode, ''), id FROM records ";
+
+std::optional<std::vector<StoredRecord>> PostgresDatabase::Stored(const std::string& sql,
+                                                                   const std::vector<std::string>& params) {
   std::lock_guard lock(mu_);
-  Result r = Run(sql, params);
+  Result r = Run(sql.c_str(), params);
   if (!r.ok()) return std::nullopt;
   std::vector<StoredRecord> out;
-  for (int i = 0; i < r.rows(); ++i) out.push_back({ReadRecord(r, i), r.Text(i, 6)});
+  for (int i = 0; i < r.rows(); ++i)
+    out.push_back({ReadRecord(r, i), r.Text(i, 6), std::stoll(r.Text(i, 9)), {r.Text(i, 7), r.Text(i, 8)}});
   return out;
 }
 
 std::optional<std::vector<StoredRecord>> PostgresDatabase::RecordsOf(const std::string& studentId) {
   return Stored(
-      "SELECT game_id, student_id, level, score, time, data, received_at FROM records WHERE student_id = $1 ORDER BY id",
+      kStored + "WHERE student_id = $1 ORDER BY id",
       {studentId});
 }
 
 std::optional<std::vector<StoredRecord>> PostgresDatabase::StoredRecords() {
-  return Stored("SELECT game_id, student_id, level, score, time, data, received_at FROM records ORDER BY id", {});
+  return Stored(kStored + "ORDER BY id", {});
 }
 
 std::optional<std::vector<StoredRecord>> PostgresDatabase::RecordsAfter(long long afterId, int limit) {
-  std::lock_guard lock(mu_);
-  Result r = afterId < 0 ? Run("SELECT game_id, student_id, level, score, time, data, received_at, id FROM records "
-                               "ORDER BY id DESC LIMIT 1")
-                         : Run("SELECT game_id, student_id, level, score, time, data, received_at, id FROM records "
-                               "WHERE id > $1::bigint ORDER BY id LIMIT $2::integer",
-                               {std::to_string(afterId), std::to_string(limit)});
-  if (!r.ok()) return std::nullopt;
-  std::vector<StoredRecord> out;
-  for (int i = 0; i < r.rows(); ++i) out.push_back({ReadRecord(r, i), r.Text(i, 6), std::stoll(r.Text(i, 7))});
-  return out;
+  if (afterId < 0) return Stored(kStored + "ORDER BY id DESC LIMIT 1", {});
+  return Stored(kStored + "WHERE id > $1::bigint ORDER BY id LIMIT $2::integer",
+                {std::to_string(afterId), std::to_string(limit)});
 }
 
 std::optional<std::vector<StudentActivity>> PostgresDatabase::ClassList() {

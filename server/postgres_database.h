@@ -39,7 +39,7 @@ class PostgresDatabase : public Database {
   // Runs one statement with text parameters; a dropped connection is
   // opened again once, outside a transaction.
   Result Run(const char* sql, const std::vector<std::string>& params = {}, bool mayRetry = true);
-  std::optional<std::vector<StoredRecord>> Stored(const char* sql, const std::vector<std::string>& params);
+  std::optional<std::vector<StoredRecord>> Stored(const std::string& sql, const std::vector<std::string>& params);
   AddResult Add(const char* sql, const std::vector<std::string>& params);
   pg_conn* conn_;
   std::mutex mu_;

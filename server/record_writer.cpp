@@ -7,11 +7,11 @@ RecordWriter::RecordWriter(Database& db, size_t maxWaiting)
 
 RecordWriter::~RecordWriter() { Close(); }
 
-bool RecordWriter::Submit(Record r, std::string key, Done done) {
+bool RecordWriter::Submit(Record r, std::string key, Done done, PlayFacts play) {
   {
     std::lock_guard lock(mu_);
     if (closed_ || waiting_.size() >= maxWaiting_) return false;
-    waiting_.push_back({{std::move(r), std::move(key)}, std::move(done)});
+    waiting_.push_back({{std::move(r), std::move(key), std::move(play)}, std::move(done)});
   }
   cv_.notify_one();
   return true;

@@ -24,7 +24,7 @@ class RecordWriter {
 
   // False when too many are waiting or the writer is closed; `done` is not
   // called then. Else `done` runs on the writer's thread.
-  bool Submit(Record r, std::string key, Done done);
+  bool Submit(Record r, std::string key, Done done, PlayFacts play = {});
   // Stores what is waiting, then stops.
   void Close();
 

@@ -30,7 +30,23 @@ long long Midnight(std::tm tm) {
 
 }  // namespace
 
-long long Results::When(const StoredRecord& r) { return html::EpochSeconds(r.receivedAt); }
+long long Results::When(const StoredRecord& r) {
+  const long long ended = r.play.endedAt.empty() ? -1 : html::EpochSeconds(r.play.endedAt);
+  return ended >= 0 ? ended : html::EpochSeconds(r.receivedAt);
+}
+
+std::string Results::WhenText(const StoredRecord& r) {
+  if (!r.play.endedAt.empty() && html::EpochSeconds(r.play.endedAt) >= 0) return html::LocalTime(r.play.endedAt);
+  return html::LocalTime(r.receivedAt) + "（收到時間）";
+}
+
+std::string Results::ModeName(const std::string& mode) {
+  return mode == "tap" ? "輕按搬動" : mode == "drag" ? "拖放" : mode == "switch1" ? "一個掣" : mode == "switch2" ? "兩個掣" : "";
+}
+
+std::string Results::ShortModeName(const std::string& mode) {
+  return mode == "tap" ? "輕按" : mode == "drag" ? "拖放" : mode == "switch1" ? "單掣" : mode == "switch2" ? "雙掣" : "";
+}
 
 std::vector<Play> Results::Plays(const std::vector<StoredRecord>& records, bool known) {
   std::vector<Play> plays;
@@ -41,6 +57,7 @@ std::vector<Play> Results::Plays(const std::vector<StoredRecord>& records, bool 
     p.gameId = r.gameId;
     p.level = r.level;
     p.studentId = r.studentId;
+    p.mode = s.play.mode;
     p.most = GameCatalogue::MostStars(r.gameId, r.level);
     p.when = When(s);
     p.record = &s;

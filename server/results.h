@@ -10,7 +10,7 @@ namespace dsserver {
 
 // One record the content explains (never a doubtful one).
 struct Play {
-  std::string gameId, level, studentId;
+  std::string gameId, level, studentId, mode;
   int stars = 0, most = 0;
   double seconds = 0;
   long long when = 0;  // seconds since the epoch
@@ -23,8 +23,15 @@ class Results {
   // The sound ones of `records` (oldest first), in the same order.
   // `known`: whether the student has an account.
   static std::vector<Play> Plays(const std::vector<StoredRecord>& records, bool known = true);
-  // When a record counts as played.
+  // When a record counts as played: when the game ended, where the app
+  // said so, else when it arrived.
   static long long When(const StoredRecord& r);
+  // That time as the pages show it, "2027-01-04 17:30", marked
+  // "（收到時間）" when it is the arrival.
+  static std::string WhenText(const StoredRecord& r);
+  // How it was played, as the access settings name it; empty when unknown.
+  static std::string ModeName(const std::string& mode);
+  static std::string ShortModeName(const std::string& mode);
   // The local day "2027-01-04" of a time, and its local Monday's 00:00.
   static std::string Day(long long epoch);
   static long long WeekStart(long long epoch);

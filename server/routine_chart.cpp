@@ -37,7 +37,8 @@ RoutineChart::Weeks RoutineChart::ByWeek(const std::vector<Play>& plays) {
       w.bestStars = p.stars;
       w.bestMost = p.most;
     }
-    if (w.fastest < 0 || p.seconds < w.fastest) w.fastest = p.seconds;
+    auto [it, added] = w.fastest.try_emplace(p.mode, p.seconds);
+    if (!added && p.seconds < it->second) it->second = p.seconds;
   }
   return weeks;
 }
@@ -84,7 +85,17 @@ std::string RoutineChart::Svg(int routine, const Weeks& weeks, long long first, 
     svg += "<g class=\"series\" fill=\"" + colour + "\" stroke=\"" + colour + "\"><title>" +
            html::Escape(GameCatalogue::Name(games[gi])) + "</title>";
     auto it = weeks.find(games[gi]);
+    std::map<std::string, int> modes;
+    for (size_t i = 0; it != weeks.end() && i < starts.size(); ++i)
+      if (auto w = it->second.find(starts[i]); w != it->second.end())
+        for (const auto& [mode, t] : w->second.fastest) ++modes[mode];
+    std::string mode;
+    int most = 0;
+    for (const auto& [m, n] : modes)
+      if (n > most) std::tie(mode, most) = std::tie(m, n);
     std::string line, marks, row;
+    if (!Results::ShortModeName(mode).empty())
+      row += "<text stroke=\"none\" x=\"4\" y=\"" + std::to_string(rowY) + "\">" + Results::ShortModeName(mode) + "</text>";
     for (size_t i = 0; it != weeks.end() && i < starts.size(); ++i) {
       auto w = it->second.find(starts[i]);
       if (w == it->second.end()) {
@@ -98,8 +109,10 @@ std::string RoutineChart::Svg(int routine, const Weeks& weeks, long long first, 
       marks += "<text class=\"value\" stroke=\"none\" x=\"" + Num(cx) + "\" y=\"" + Num(cy + (gi == 0 ? -8 : 16)) +
                "\" text-anchor=\"middle\">" + std::to_string(w->second.bestStars) + "/" +
                std::to_string(w->second.bestMost) + "</text>";
+      const auto t = w->second.fastest.find(mode);
       row += "<text stroke=\"none\" x=\"" + Num(cx) + "\" y=\"" + std::to_string(rowY) + "\" text-anchor=\"middle\">" +
-             std::to_string(w->second.plays) + "次 " + Seconds(w->second.fastest) + "秒</text>";
+             std::to_string(w->second.plays) + "次 " + (t != w->second.fastest.end() ? Seconds(t->second) + "秒" : "—") +
+             "</text>";
     }
     // Polylines for the runs of weeks in a row.
     size_t at = 0;

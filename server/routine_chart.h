@@ -16,14 +16,15 @@ class RoutineChart {
   struct Week {
     int plays = 0;
     int bestStars = -1, bestMost = 0;
-    double fastest = -1;
+    std::map<std::string, double> fastest;  // by how it was played: a switch's seconds are not a drag's
     double BestShare() const { return bestMost > 0 ? static_cast<double>(bestStars) / bestMost : 0; }
   };
   // Game id -> week start -> the week's results.
   using Weeks = std::map<std::string, std::map<long long, Week>>;
   static Weeks ByWeek(const std::vector<Play>& plays);
   // The chart of `routine` over the weeks from `first` to `last` (week
-  // starts); empty text when the routine was not played in them.
+  // starts); empty text when the routine was not played in them. A game's
+  // times are those of the way it was played most often.
   static std::string Svg(int routine, const Weeks& weeks, long long first, long long last);
 };
 

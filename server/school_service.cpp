@@ -108,6 +108,17 @@ std::optional<Reply> SchoolService::ReadRecord(const FormFields& form,
   return std::nullopt;
 }
 
+PlayFacts SchoolService::ReadPlay(const FormFields& form) {
+  PlayFacts play;
+  if (const std::string* at = form.Find("endedAt");
+      at && at->size() == 20 && html::EpochSeconds(*at) >= 0 && (*at)[10] == 'T' && at->back() == 'Z')
+    play.endedAt = *at;
+  if (const std::string* mode = form.Find("playMode"))
+    for (const char* known : {"tap", "drag", "switch1", "switch2"})
+      if (*mode == known) play.mode = *mode;
+  return play;
+}
+
 Reply SchoolService::StoredReply(Database::StoreResult result, const Record& r) {
   switch (result) {
     case Database::StoreResult::Stored:
@@ -131,7 +142,7 @@ Reply SchoolService::StoredReply(Database::StoreResult result, const Record& r) 
 Reply SchoolService::InsertRecord(const FormFields& form, const std::optional<std::string>& idempotencyKey) {
   Record r;
   if (auto refusal = ReadRecord(form, idempotencyKey, &r)) return *refusal;
-  return StoredReply(db_.StoreRecord(r, idempotencyKey.value_or("")), r);
+  return StoredReply(db_.StoreRecord(r, idempotencyKey.value_or(""), ReadPlay(form)), r);
 }
 
 }  // namespace dsserver

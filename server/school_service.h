@@ -50,6 +50,9 @@ class SchoolService {
   // The checks of InsertRecord: the refusal, or null with *out filled.
   std::optional<Reply> ReadRecord(const FormFields& form, const std::optional<std::string>& idempotencyKey,
                                   Record* out);
+  // The app's extra fields "endedAt" and "playMode"; one that is not in
+  // its form is left out, never a reason to refuse the record.
+  static PlayFacts ReadPlay(const FormFields& form);
   // The reply for what the store made of a record.
   Reply StoredReply(Database::StoreResult result, const Record& r);
   // The latest refused record posts since the start, newest first.

@@ -26,7 +26,9 @@ CREATE TABLE IF NOT EXISTS records(
   time TEXT NOT NULL,
   data TEXT NOT NULL,
   idempotency_key TEXT UNIQUE,
-  received_at TEXT NOT NULL DEFAULT (strftime('%Y-%m-%dT%H:%M:%fZ', 'now')));
+  received_at TEXT NOT NULL DEFAULT (strftime('%Y-%m-%dT%H:%M:%fZ', 'now')),
+  played_at TEXT,
+  play_mode TEXT);
 CREATE INDEX IF NOT EXISTS records_by_student ON records(student_id, id);
 CREATE TABLE IF NOT EXISTS teachers(
   id INTEGER PRIMARY KEY,
@@ -103,7 +105,7 @@ std::unique_ptr<Database> SqliteDatabase::Open(const std::string& path, Mode mod
   // survive a power cut in WAL mode too.
   if (exists && !db->IsOurStore(path, error)) return nullptr;
   if (!db->Exec("PRAGMA journal_mode=WAL") || !db->Exec("PRAGMA synchronous=FULL") || !db->Exec(kSchema) ||
-      !db->Exec(("PRAGMA user_version=" + std::to_string(kSchemaVersion)).c_str())) {
+      !db->AddPlayColumns() || !db->Exec(("PRAGMA user_version=" + std::to_string(kSchemaVersion)).c_str())) {
     *error = db->LastError();
     return nullptr;
   }
@@ -115,6 +117,18 @@ std::unique_ptr<Database> SqliteDatabase::Open(const std::string& path, Mode mod
 }
 
 SqliteDatabase::~SqliteDatabase() { sqlite3_close(db_); }
+
+// A store made before the app told when and how a game was played gets the
+// two columns, empty for its records.
+bool SqliteDatabase::AddPlayColumns() {
+  Statement s(db_, "SELECT count(*) FROM pragma_table_info('records') WHERE name = 'played_at'");
+  if (s.Step() != SQLITE_ROW) {
+    lastError_ = sqlite3_errmsg(db_);
+    return false;
+  }
+  if (s.Text(0) != "0") return true;
+  return Exec("ALTER TABLE records ADD COLUMN played_at TEXT; ALTER TABLE records ADD COLUMN play_mode TEXT");
+}
 
 bool SqliteDatabase::IsOurStore(const std::string& path, std::string* error) {
   Statement v(db_, "PRAGMA user_version");
@@ -200,11 +214,11 @@ std::vector<Database::StoreResult> SqliteDatabase::StoreRecords(const std::vecto
   if (!Exec("BEGIN IMMEDIATE")) return results;
   Statement seen(db_, "SELECT game_id, student_id, level, score, time, data FROM records WHERE idempotency_key = ?1");
   Statement ins(db_,
-                "INSERT INTO records(game_id, student_id, level, score, time, data, idempotency_key) "
-                "VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7)");
+                "INSERT INTO records(game_id, student_id, level, score, time, data, idempotency_key, played_at, "
+                "play_mode) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, NULLIF(?8, ''), NULLIF(?9, ''))");
   bool anyStored = false;
   for (size_t i = 0; i < batch.size(); ++i) {
-    const auto& [r, key] = batch[i];
+    const auto& [r, key, play] = batch[i];
     if (!key.empty()) {
       seen.Reset();
       seen.Bind(1, key);
@@ -220,6 +234,7 @@ std::vector<Database::StoreResult> SqliteDatabase::StoreRecords(const std::vecto
     ins.Bind(1, r.gameId).Bind(2, r.studentId).Bind(3, r.level).Bind(4, r.score).Bind(5, r.time).Bind(6, r.data);
     if (key.empty()) ins.BindNull(7);
     else ins.Bind(7, key);
+    ins.Bind(8, play.endedAt).Bind(9, play.mode);
     // A failed statement undoes only itself, unless it ended the whole
     // transaction (a full disk, an I/O error).
     if (ins.Step() == SQLITE_DONE) {
@@ -298,10 +313,16 @@ std::optional<std::vector<StudentActivity>> SqliteDatabase::ClassList() {
 
 namespace {
 
+// The columns ReadStored reads.
+const std::string kStored =
+    "SELECT game_id, student_id, level, score, time, data, received_at, COALESCE(played_at, ''), "
+    "COALESCE(play_mode, ''), id FROM records ";
+
 std::optional<std::vector<StoredRecord>> ReadStored(Statement& s) {
   std::vector<StoredRecord> out;
   int rc;
-  while ((rc = s.Step()) == SQLITE_ROW) out.push_back({ReadRecord(s), s.Text(6)});
+  while ((rc = s.Step()) == SQLITE_ROW)
+    out.push_back({ReadRecord(s), s.Text(6), std::stoll(s.Text(9)), {s.Text(7), s.Text(8)}});
   if (rc != SQLITE_DONE) return std::nullopt;
   return out;
 }
@@ -311,8 +332,7 @@ std::optional<std::vector<StoredRecord>> ReadStored(Statement& s) {
 std::optional<std::vector<StoredRecord>> SqliteDatabase::RecordsOf(const std::string& studentId) {
   std::lock_guard lock(mu_);
   Statement s(db_,
-              "SELECT game_id, student_id, level, score, time, data, received_at FROM records "
-              "WHERE student_id = ?1 ORDER BY id");
+              (kStored + "WHERE student_id = ?1 ORDER BY id").c_str());
   s.Bind(1, studentId);
   auto out = ReadStored(s);
   if (!out) lastError_ = sqlite3_errmsg(db_);
@@ -321,7 +341,7 @@ std::optional<std::vector<StoredRecord>> SqliteDatabase::RecordsOf(const std::st
 
 std::optional<std::vector<StoredRecord>> SqliteDatabase::StoredRecords() {
   std::lock_guard lock(mu_);
-  Statement s(db_, "SELECT game_id, student_id, level, score, time, data, received_at FROM records ORDER BY id");
+  Statement s(db_, (kStored + "ORDER BY id").c_str());
   auto out = ReadStored(s);
   if (!out) lastError_ = sqlite3_errmsg(db_);
   return out;
@@ -329,21 +349,15 @@ std::optional<std::vector<StoredRecord>> SqliteDatabase::StoredRecords() {
 
 std::optional<std::vector<StoredRecord>> SqliteDatabase::RecordsAfter(long long afterId, int limit) {
   std::lock_guard lock(mu_);
-  Statement s(db_, afterId < 0 ? "SELECT game_id, student_id, level, score, time, data, received_at, id FROM records "
-                                 "ORDER BY id DESC LIMIT 1"
-                               : "SELECT game_id, student_id, level, score, time, data, received_at, id FROM records "
-                                 "WHERE id > CAST(?1 AS INTEGER) ORDER BY id LIMIT CAST(?2 AS INTEGER)");
+  Statement s(db_, (kStored + (afterId < 0 ? "ORDER BY id DESC LIMIT 1"
+                                           : "WHERE id > CAST(?1 AS INTEGER) ORDER BY id LIMIT CAST(?2 AS INTEGER)"))
+                       .c_str());
   if (afterId >= 0) {
     s.Bind(1, std::to_string(afterId));
     s.Bind(2, std::to_string(limit));
   }
-  std::vector<StoredRecord> out;
-  int rc;
-  while ((rc = s.Step()) == SQLITE_ROW) out.push_back({ReadRecord(s), s.Text(6), std::stoll(s.Text(7))});
-  if (rc != SQLITE_DONE) {
-    lastError_ = sqlite3_errmsg(db_);
-    return std::nullopt;
-  }
+  auto out = ReadStored(s);
+  if (!out) lastError_ = sqlite3_errmsg(db_);
   return out;
 }
 

@@ -23,6 +23,7 @@ class SqliteDatabase : public Database {
   std::optional<std::vector<StoredRecord>> RecordsOf(const std::string& studentId) override;
   std::optional<std::vector<StoredRecord>> StoredRecords() override;
   std::optional<std::vector<StoredRecord>> RecordsAfter(long long afterId, int limit) override;
+  bool AddPlayColumns();
   std::vector<StoreResult> StoreRecords(const std::vector<KeyedRecord>& batch) override;
   std::optional<std::vector<Record>> Records() override;
   std::vector<std::string> Check() override;

@@ -276,7 +276,7 @@ struct LiveRow {
 LiveRow RowOf(const StoredRecord& s, const std::map<std::string, std::string>& names) {
   const Record& r = s.record;
   LiveRow row;
-  row.time = html::LocalTime(s.receivedAt).substr(11);
+  row.time = Results::WhenText(s).substr(11);
   auto name = names.find(r.studentId);
   row.student = name != names.end() ? name->second : r.studentId + "（沒有帳戶）";
   row.game = GameCatalogue::Name(r.gameId);
@@ -426,9 +426,11 @@ Reply TeacherSite::Student(const TeacherSessions::Session& who, const std::strin
     if (!doubts.empty()) detail += "<li class=\"doubt\">有問題的紀錄（" + Escape(doubts) + "），不計入圖表</li>";
     for (size_t i = 0; i < lines.size(); ++i)
       detail += std::string(i == 0 && summary ? "<li class=\"summary\">" : "<li>") + Escape(html::Shown(lines[i], 400)) + "</li>";
-    rows += "<tr><td>" + Escape(html::LocalTime(it->receivedAt)) + "</td><td>" + Escape(GameCatalogue::Name(r.gameId)) +
+    const std::string mode = Results::ModeName(it->play.mode);
+    rows += "<tr><td>" + Escape(Results::WhenText(*it)) + "</td><td>" + Escape(GameCatalogue::Name(r.gameId)) +
             "</td><td class=\"nowrap\">" + Escape(GameCatalogue::Level(r.gameId, r.level)) + "</td><td class=\"nowrap\">" + Stars(r) +
-            "</td><td class=\"num\">" + Escape(r.time) + "</td><td><ul class=\"detail\">" + detail + "</ul></td></tr>";
+            "</td><td class=\"num\">" + Escape(r.time) + (mode.empty() ? "" : "<br><span class=\"note\">" + mode + "</span>") +
+            "</td><td><ul class=\"detail\">" + detail + "</ul></td></tr>";
   }
   std::string main = "<h2>" + Escape(title) + "</h2>" + PeriodForm("/teacher/student", studentId, period) +
                      "<p class=\"noprint\"><a href=\"" + Escape("/teacher/report?id=" + html::UrlEncode(studentId) + "&" +
@@ -452,8 +454,8 @@ Reply TeacherSite::Student(const TeacherSessions::Session& who, const std::strin
   main += "<h3>每個日常程序的進度（每星期）</h3><p class=\"note\">每星期最好的一次：星數佔該遊戲最多可得星數的百分比；"
           "圖下是該星期玩了幾次和最快的時間。</p><div class=\"routines\">" + charts + "</div>" +
           "<h3>最常做錯的地方</h3>" + MistakeTable(MistakeTally::Count(plays), nullptr) +
-          "<h3>玩過的遊戲</h3><table><thead><tr><th>日期</th><th>遊戲</th><th class=\"nowrap\">程度</th><th>星數</th>"
-          "<th>時間（秒）</th><th>答案細節</th></tr></thead><tbody>" +
+          "<h3>玩過的遊戲</h3><table><thead><tr><th>玩的時間</th><th>遊戲</th><th class=\"nowrap\">程度</th><th>星數</th>"
+          "<th>時間（秒）、玩法</th><th>答案細節</th></tr></thead><tbody>" +
           rows + "</tbody></table>";
   return Html(200, Page(who, title, main), "student page");
 }
@@ -680,15 +682,15 @@ Reply TeacherSite::Csv() {
   for (const auto& a : *list) names[a.student.studentId] = a.student.name;
   // The six fields as received first, so a sheet made for them still reads.
   std::string csv = CsvText::Row({"gameId", "studentId", "level", "score", "time", "data", "遊玩日期", "學生姓名", "遊戲",
-                                  "程度", "答案"});
+                                  "程度", "答案", "玩法"});
   for (const auto& s : *records) {
     const Record& r = s.record;
     std::string answer;
     for (const auto& line : GameCatalogue::Explain(r)) answer += (answer.empty() ? "" : "；") + line;
     const auto name = names.find(r.studentId);
-    csv += CsvText::Row({r.gameId, r.studentId, r.level, r.score, r.time, r.data, html::LocalTime(s.receivedAt),
+    csv += CsvText::Row({r.gameId, r.studentId, r.level, r.score, r.time, r.data, Results::WhenText(s),
                          name != names.end() ? name->second : "", GameCatalogue::Name(r.gameId),
-                         GameCatalogue::Level(r.gameId, r.level), answer});
+                         GameCatalogue::Level(r.gameId, r.level), answer, Results::ModeName(s.play.mode)});
   }
   return {200, csv, "csv export", "text/csv; charset=utf-8",
           {{"Content-Disposition", "attachment; filename=\"records.csv\""}}};

@@ -6,6 +6,8 @@
 #include <optional>
 #include <sstream>
 
+#include <sqlite3.h>
+
 #include "server/database.h"
 #include "server/form_fields.h"
 #include "server/password_hasher.h"
@@ -191,6 +193,71 @@ TEST_F(SchoolServiceTest, AnIdempotencyKeyStoresARecordOnce) {
   EXPECT_EQ(service->InsertRecord(RecordForm(a), std::nullopt).status, 200);
   EXPECT_EQ(service->InsertRecord(RecordForm(a), std::nullopt).status, 200);
   EXPECT_EQ(*db->Records(), (std::vector<Record>{a, b, a, a}));
+}
+
+TEST_F(SchoolServiceTest, WhenAndHowAGameWasPlayedIsStoredBesideTheSixFields) {
+  struct Case {
+    const char *endedAt, *mode;    // sent; null: not sent
+    const char *keptAt, *keptMode;  // stored
+  } cases[] = {
+      {"2027-01-04T09:30:05Z", "switch1", "2027-01-04T09:30:05Z", "switch1"},
+      {"2027-01-04T09:31:00Z", "drag", "2027-01-04T09:31:00Z", "drag"},
+      {nullptr, nullptr, "", ""},                            // an app that sends only the six
+      {"yesterday", "feet", "", ""},                         // not in their form: left out, the record kept
+      {"2027-01-04 09:30:05", "tap", "", "tap"},
+      {"2027-01-04T09:30:05Z'; DROP TABLE records; --", "switch2", "", "switch2"},
+  };
+  for (const auto& c : cases) {
+    FormFields form = RecordForm({"G04", "S1", "0", "3", "12.5", "0:0:T"});
+    std::string problem;
+    if (c.endedAt) form.Add("endedAt", c.endedAt, &problem);
+    if (c.mode) form.Add("playMode", c.mode, &problem);
+    EXPECT_EQ(service->InsertRecord(form, std::nullopt).status, 200) << (c.endedAt ? c.endedAt : "none");
+  }
+  Reopen();
+  const auto stored = db->StoredRecords();
+  ASSERT_TRUE(stored);
+  ASSERT_EQ(stored->size(), std::size(cases));
+  for (size_t i = 0; i < stored->size(); ++i) {
+    EXPECT_EQ((*stored)[i].play.endedAt, cases[i].keptAt) << i;
+    EXPECT_EQ((*stored)[i].play.mode, cases[i].keptMode) << i;
+    EXPECT_EQ((*stored)[i].record.Line(), "G04,S1,0,3,12.5,0:0:T") << i;
+  }
+  const auto after = db->RecordsAfter(0, 10);
+  ASSERT_TRUE(after);
+  EXPECT_EQ((*after)[0].play.mode, "switch1");
+
+  // A retry of a keyed record is a repeat whatever its extra fields say.
+  FormFields first = RecordForm({"G05", "S1", "1", "2", "8", "0:1:F"});
+  FormFields again = first;
+  std::string problem;
+  again.Add("playMode", "tap", &problem);
+  EXPECT_EQ(service->InsertRecord(first, "key-p").outcome, "stored");
+  EXPECT_EQ(service->InsertRecord(again, "key-p").outcome, "repeat, already stored");
+}
+
+TEST_F(SchoolServiceTest, AStoreFromBeforeThePlayColumnsGetsThemAndKeepsItsRecords) {
+  if (dstest::UsePostgres()) GTEST_SKIP() << "PostgreSQL adds them with ADD COLUMN IF NOT EXISTS";
+  EXPECT_EQ(service->InsertRecord(RecordForm({"G04", "S1", "0", "3", "12.5", "0:0:T"}), std::nullopt).status, 200);
+  service.reset();
+  db.reset();
+  sqlite3* raw = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &raw), SQLITE_OK);
+  EXPECT_EQ(sqlite3_exec(raw, "ALTER TABLE records DROP COLUMN played_at; ALTER TABLE records DROP COLUMN play_mode",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK)
+      << sqlite3_errmsg(raw);
+  sqlite3_close(raw);
+  Reopen();
+  FormFields form = RecordForm({"G05", "S1", "1", "2", "8", "0:1:F"});
+  std::string problem;
+  form.Add("playMode", "drag", &problem);
+  EXPECT_EQ(service->InsertRecord(form, std::nullopt).status, 200);
+  const auto stored = db->StoredRecords();
+  ASSERT_TRUE(stored);
+  ASSERT_EQ(stored->size(), 2u);
+  EXPECT_EQ((*stored)[0].play.mode, "");
+  EXPECT_EQ((*stored)[1].play.mode, "drag");
 }
 
 TEST_F(SchoolServiceTest, RecordFormErrorsAreClearAndStoreNothing) {

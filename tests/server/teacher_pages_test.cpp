@@ -5,6 +5,7 @@
 
 #include <httplib.h>
 
+#include <ctime>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -185,7 +186,7 @@ TEST_F(TeacherPagesTest, TheCsvHoldsTheSameRowsAsTheRecordsListAndNeedsASession)
   EXPECT_NE(csv.headers.find("text/csv"), std::string::npos) << csv.headers;
   auto rows = CsvRows(csv.body);
   ASSERT_FALSE(rows.empty());
-  EXPECT_EQ(rows.front(), "gameId,studentId,level,score,time,data,遊玩日期,學生姓名,遊戲,程度,答案");
+  EXPECT_EQ(rows.front(), "gameId,studentId,level,score,time,data,遊玩日期,學生姓名,遊戲,程度,答案,玩法");
   rows.erase(rows.begin());
   // The six fields as received lead each row; the rest says them in words.
   std::vector<std::string> six;
@@ -327,6 +328,45 @@ TEST_F(TeacherPagesTest, TheLiveClassShowsAResultAsItArrivesWithoutAReload) {
   const PlainHttp none = PlainHttp::Send(Port(), "GET", "/teacher/live/updates?after=0");
   EXPECT_EQ(none.status, 303);
   EXPECT_EQ(none.body.find("S1001"), std::string::npos);
+}
+
+// "2027-01-04T09:30:00Z" of `days` ago.
+std::string DaysAgo(int days) {
+  const std::time_t t = std::time(nullptr) - days * 86400L;
+  std::tm tm{};
+  gmtime_r(&t, &tm);
+  char buf[32];
+  std::strftime(buf, sizeof buf, "%Y-%m-%dT%H:%M:%SZ", &tm);
+  return buf;
+}
+
+TEST_F(TeacherPagesTest, AChildsWeeksComeFromWhenTheGamesWerePlayedAndHow) {
+  const size_t steps = dsserver::AnswerContent::Get().Find("G03")->steps.size();
+  std::string right;
+  for (size_t i = 0; i < steps; ++i) right += (i ? "|" : "") + std::to_string(i) + ":" + std::to_string(i) + ":T";
+  struct Played {
+    int daysAgo;
+    const char *mode, *time;
+  } played[] = {{15, "switch1", "90"}, {8, "drag", "30"}, {8, "drag", "25"}};
+  for (const auto& p : played) {
+    auto fields = RecordFields("G03,S1002,0," + std::to_string(steps) + "," + p.time + "," + right);
+    fields.emplace_back("endedAt", DaysAgo(p.daysAgo));
+    fields.emplace_back("playMode", p.mode);
+    ASSERT_EQ(Post("/Testing/Insert_Record.php", fields)->Status(), 200);
+  }
+  LogIn("Teacher-Pass-77");
+  ASSERT_EQ(browser->UrlOnce(base + "/teacher/"), base + "/teacher/");
+  browser->Go(base + "/teacher/student?id=S1002");
+  const std::string page = browser->PageTextOnce("玩過的遊戲");
+  for (const std::string has : {std::string("（收到時間）"), std::string("90\n一個掣"), std::string("25\n拖放")})
+    EXPECT_NE(page.find(has), std::string::npos) << has << " in:\n" << page;
+  // The laces: three weeks apart from this one, the times of the way it
+  // was played most (dragging); the switch week's 90 s is not among them.
+  const std::string chart = browser->Text(browser->Find("#routine-3 svg"));
+  for (const char* has : {"拖放", "1次 —", "2次 25.0秒"})
+    EXPECT_NE(chart.find(has), std::string::npos) << has << " in:\n" << chart;
+  EXPECT_EQ(chart.find("90"), std::string::npos) << chart;
+  EXPECT_TRUE(browser->Screenshot(ScreenshotDir() + "/student-weeks.png"));
 }
 
 }  // namespace

@@ -80,11 +80,11 @@ TEST(TeacherResultsTest, WeeksRunFromMondayWithTheBestStarsThePlaysAndTheFastest
   EXPECT_EQ(first.plays, 2);
   EXPECT_EQ(first.bestStars, 5);
   EXPECT_EQ(first.bestMost, 7);
-  EXPECT_DOUBLE_EQ(first.fastest, 35.5);
+  EXPECT_DOUBLE_EQ(first.fastest.at(""), 35.5);
   const auto& third = weeks.at("G01").at(w3);
   EXPECT_EQ(third.plays, 2);
   EXPECT_EQ(third.bestStars, 7);
-  EXPECT_DOUBLE_EQ(third.fastest, 18.5) << "the fastest play need not be the best";
+  EXPECT_DOUBLE_EQ(third.fastest.at(""), 18.5) << "the fastest play need not be the best";
   EXPECT_EQ(weeks.at("G10").at(w1).plays, 1);
 
   // The chart: a mark per week played, a line only across weeks in a row.
