@@ -7,6 +7,7 @@
 #include "platform/ui/text.h"
 #include "shell/login_controller.h"
 #include "shell/menu_controller.h"
+#include "shell/play_wording.h"
 #include "shell/game_record.h"
 #include "shell/record_text.h"
 #include "shell/scene_helper.h"
@@ -147,7 +148,7 @@ void AllSortingGameController::UIController() {
   if (resultTxt) resultTxt->text = msg;
   if (titleTxt) titleTxt->text = titleMsg;
   if (titleTxt2) titleTxt2->text = titleMsg;
-  if (ruleTxt) ruleTxt->text = ruleMsg;
+  if (ruleTxt) ruleTxt->text = PlayWording::For(ruleMsg);  // worded for the way of playing on now
   Show(IntroScreen, state == State::Intro);
   Show(MainScreen, state == State::Playing);
   Show(EndScreen, state == State::End);
