@@ -41,7 +41,9 @@ void Thin(std::vector<cv::Point2f>& model, std::vector<cv::Point2f>& frame, size
 
 }  // namespace
 
-PageTracker::PageTracker(TrackerSettings s) : s_(s) {}
+PageTracker::PageTracker(TrackerSettings s)
+    : s_(s),
+      orb_(cv::ORB::create(s.frameFeatures, 1.2f, 8, 31, 0, 2, cv::ORB::HARRIS_SCORE, 31, s.fastThreshold)) {}
 
 int PageTracker::AddPage(PageFeatures page) {
   const int index = static_cast<int>(pages_.size());
@@ -138,11 +140,9 @@ void PageTracker::Detect(const cv::Mat& grey) {
       cv::fillConvexPoly(mask, quad, cv::Scalar(0));
     }
   }
-  static thread_local cv::Ptr<cv::ORB> orb;
-  if (!orb) orb = cv::ORB::create(s_.frameFeatures, 1.2f, 8, 31, 0, 2, cv::ORB::HARRIS_SCORE, 31, s_.fastThreshold);
   std::vector<cv::KeyPoint> kps;
   cv::Mat desc;
-  orb->detectAndCompute(grey, mask, kps, desc);
+  orb_->detectAndCompute(grey, mask, kps, desc);
   if (desc.rows == 0) return;
   query_.resize(static_cast<size_t>(desc.rows));
   for (int i = 0; i < desc.rows; ++i) query_[static_cast<size_t>(i)] = PackDescriptor(desc.ptr<uint8_t>(i));

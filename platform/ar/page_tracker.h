@@ -19,6 +19,10 @@
 #include "platform/ar/page_features.h"
 #include "platform/ar/pose_checks.h"
 
+namespace cv {
+class ORB;
+}
+
 namespace ds {
 
 struct PagePose {
@@ -77,6 +81,7 @@ class PageTracker {
            std::vector<uchar>& inlierMask, cv::Matx33d& h) const;
 
   TrackerSettings s_;
+  cv::Ptr<cv::ORB> orb_;  // made from s_: each tracker detects with its own settings
   std::vector<PageFeatures> pages_;
   std::vector<Descriptor> allDescriptors_;
   std::vector<int> owner_;   // page of each entry of allDescriptors_

@@ -57,6 +57,59 @@ TEST(PageTracker, FollowsAMovingPageWithoutDetectingEveryFrame) {
   EXPECT_LT(worst, 8.0);
 }
 
+// Settings belong to each tracker: one that keeps too few frame points to
+// reach minMatches finds nothing, whichever tracker ran first on the thread.
+TEST(PageTracker, EachTrackerDetectsWithItsOwnSettings) {
+  const cv::Mat picture = MakePagePicture(1);
+  const PageFeatures features = ComputePageFeatures(picture, "page1");
+  cv::RNG rng(5);
+  cv::Mat grey;
+  cv::cvtColor(MakeFrame({picture}, {FrameKind::OnePage, {640, 480}, 0.0}, rng).image, grey, cv::COLOR_BGR2GRAY);
+  TrackerSettings few;
+  few.frameFeatures = 5;
+  for (const bool fewFirst : {false, true}) {
+    PageTracker normal, starved(few);
+    normal.AddPage(features);
+    starved.AddPage(features);
+    const size_t a = (fewFirst ? starved : normal).Process(grey).size();
+    const size_t b = (fewFirst ? normal : starved).Process(grey).size();
+    EXPECT_EQ(fewFirst ? b : a, 1u) << "the default tracker, fewFirst " << fewFirst;
+    EXPECT_EQ(fewFirst ? a : b, 0u) << "the 5-point tracker, fewFirst " << fewFirst;
+  }
+}
+
+// Two guards keep chance poses away: the ratio test (ambiguous matches go)
+// and the corner-flow check (the page's corners must flow into place under a
+// candidate pose). Either alone holds on look-alike pictures, which give a
+// few false pages when both are off; each row relaxes the other one.
+TEST(PageTracker, EachGuardAloneKeepsLookAlikesFromBeingTakenForPages) {
+  std::vector<cv::Mat> pictures;
+  std::vector<PageFeatures> features;
+  for (uint32_t i = 1; i <= 9; ++i) {
+    pictures.push_back(MakePagePicture(i));
+    features.push_back(ComputePageFeatures(pictures.back(), "page" + std::to_string(i)));
+  }
+  cv::RNG rng(99);
+  std::vector<SyntheticFrame> frames;
+  for (int i = 0; i < 200; ++i) frames.push_back(MakeFrame(pictures, {FrameKind::LookAlike, {640, 480}, 0.3}, rng));
+  struct Row {
+    const char* guard;
+    float ratio;
+    int minVerified;
+  } rows[] = {
+      {"the corner-flow check (no ratio test)", 1.0f, TrackerSettings{}.minVerified},
+      {"the ratio test (no corner count)", TrackerSettings{}.ratio, 0},
+  };
+  for (const Row& r : rows) {
+    TrackerSettings s;
+    s.ratio = r.ratio;
+    s.minVerified = r.minVerified;
+    PageTracker tracker(s);
+    for (const auto& f : features) tracker.AddPage(f);
+    EXPECT_EQ(ScoreSet(tracker, frames).falsePages, 0) << r.guard;
+  }
+}
+
 TEST(PageTracker, RejectsPosesNoPageCanTake) {
   const cv::Size page{600, 800}, frame{640, 480};
   struct Case {
