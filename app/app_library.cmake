@@ -14,7 +14,13 @@ if(NOT ANDROID)
   # SDL_main.h renames main to SDL_main on Android by itself; elsewhere it is asked to.
   target_compile_definitions(main PRIVATE SDL_MAIN_NEEDED)
 endif()
-ds_link_modules(main ${ds_modules} ${ds_layers})
+# The book's recognition stays in its own modules (vision.cmake), as on the desktop.
+set(main_modules ${ds_modules})
+list(REMOVE_ITEM main_modules ds_vision ds_capture)
+ds_link_modules(main ${main_modules} ${ds_layers})
+if(TARGET dailysteps-vision)
+  add_dependencies(main dailysteps-vision dailysteps-capture)
+endif()
 target_link_libraries(main PRIVATE PkgConfig::SDL2ALL ${CMAKE_DL_LIBS})
 # Only SDL_main and native methods are exported (app_library.map); every
 # library it needs is named at link time.

@@ -57,14 +57,25 @@ void OpenBookCamera(const Options& o) {
   // Headless runs use the simulated camera unless told otherwise, and play a
   // given one frame by frame with game time (the same run every time).
   const std::string camera = !o.camera.empty() ? o.camera : (o.headless ? "" : "0");
-  std::string error;
-  if (!camera.empty() && book.OpenCamera(camera, !o.headless, error)) {
-    ds::Debug::Log("book camera: " + book.cameraName());
-  } else if (!camera.empty()) {
-    std::cerr << "dailysteps: " << error << "; the picture book uses the simulated camera"
-              << (o.headless ? " (`page N on|off`)" : " (keys 1-9 show and hide pages)") << "\n";
-  }
-  book.pageKeys = !o.headless && book.simulated();
+  book.pageKeys = !o.headless;  // they work while the simulated camera is in use
+  if (camera.empty()) return;
+  // Opened when the book first opens: the recognition library is loaded
+  // then, not at start. One try per run, as a camera asked for at start had.
+  const bool headless = o.headless;
+  book.cameraWanted = [camera, headless] {
+    // Clearing the callback frees what it holds: copies first.
+    const std::string asked = camera;
+    const bool inWindow = !headless;
+    ds::BookTracking& b = ds::BookTracking::Get();
+    b.cameraWanted = nullptr;
+    std::string error;
+    if (b.OpenCamera(asked, inWindow, error)) {
+      ds::Debug::Log("book camera: " + b.cameraName());
+    } else {
+      std::cerr << "dailysteps: " << error << "; the picture book uses the simulated camera"
+                << (inWindow ? " (keys 1-9 show and hide pages)" : " (`page N on|off`)") << "\n";
+    }
+  };
 }
 
 bool LoadFirstScene(const Options& o) {

@@ -1,7 +1,8 @@
 cmake_minimum_required(VERSION 3.24)
 # cmake -DREADELF=... -DLIBRARY=libmain.so -P check_app_library.cmake
 # The app library exports SDL_main (and native methods), and needs none of the
-# school server's libraries (nor a test or benchmark library).
+# school server's libraries (nor a test or benchmark library), nor the image
+# library of the book's recognition, which it opens at run time.
 execute_process(COMMAND ${READELF} --wide --dyn-syms ${LIBRARY} OUTPUT_VARIABLE syms RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "readelf cannot read ${LIBRARY}")
@@ -32,6 +33,9 @@ message(STATUS "NEEDED: ${shown}")
 foreach(lib IN LISTS needed)
   if(lib MATCHES "sqlite|libpq|sodium|microhttpd|gtest|gmock|benchmark")
     message(FATAL_ERROR "${LIBRARY} needs ${lib}, which belongs to the school server or the tests")
+  endif()
+  if(lib MATCHES "opencv")
+    message(FATAL_ERROR "${LIBRARY} needs ${lib}: the book's recognition is opened at run time (libdailysteps-vision.so)")
   endif()
 endforeach()
 if(NOT needed MATCHES "libSDL2")

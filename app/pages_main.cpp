@@ -13,9 +13,9 @@
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 
-#include "platform/ar/camera_source.h"
-#include "platform/ar/page_tracker.h"
-#include "platform/ar/synthetic_pages.h"
+#include "platform/vision/camera_source.h"
+#include "platform/vision/page_tracker.h"
+#include "platform/vision/synthetic_pages.h"
 
 namespace fs = std::filesystem;
 using namespace ds;

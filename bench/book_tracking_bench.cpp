@@ -17,8 +17,8 @@
 
 #include "platform/ar/book_tracking.h"
 #include "platform/ar/image_target.h"
-#include "platform/ar/page_tracker.h"
-#include "platform/ar/synthetic_pages.h"
+#include "platform/vision/page_tracker.h"
+#include "platform/vision/synthetic_pages.h"
 #include "platform/backend/sdl/painter.h"
 #include "platform/content/content.h"
 #include "platform/core/engine.h"

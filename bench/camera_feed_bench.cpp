@@ -5,7 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include "platform/ar/camera_feed.h"
-#include "platform/ar/synthetic_pages.h"
+#include "platform/vision/synthetic_pages.h"
 #include "tests/platform/ar/yuv_frames.h"
 
 namespace {

@@ -4,7 +4,10 @@
 //  - process start to the first drawn frame of the first scene in a window
 //    (aim: at most 250 ms; needs a display, e.g. under xvfb-run);
 //  - headless (no drawing): process start to the first frame of the first
-//    scene, and the peak resident memory of that run (aims: 45 ms, 20 MB).
+//    scene, and the peak resident memory of that run (aims: 45 ms, 20 MB);
+//  - headless start to the first frame of the menu with the real content,
+//    against an empty program linked with SDL2 and libcurl, run in turn
+//    (aims: at most 1.0x its time, peak memory at most 15 MiB).
 // The process figures start the real dailysteps and time it from the spawn.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -13,6 +16,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -161,6 +165,52 @@ BENCHMARK(HeadlessStartToFirstFrame)
     ->Iterations(1)
     ->Repetitions(9)
     ->DisplayAggregatesOnly(true);
+
+#ifdef DS_FLOOR_SDL_CURL
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0 : v[v.size() / 2];
+}
+
+long PeakKb(const std::vector<std::string>& cmd, const std::string& marker) {
+  const std::string file = "/tmp/ds-bench-peak-" + std::to_string(getpid());
+  std::vector<std::string> timed = {"/usr/bin/time", "-f", "%M", "-o", file};
+  timed.insert(timed.end(), cmd.begin(), cmd.end());
+  long kb = 0;
+  if (access("/usr/bin/time", X_OK) == 0 && Run(timed, {}, marker).status == 0) std::ifstream(file) >> kb;
+  std::remove(file.c_str());
+  return kb;
+}
+
+void HeadlessMenuAgainstFloor(benchmark::State& state) {
+  const std::string script = "/tmp/ds-bench-menu-" + std::to_string(getpid()) + ".txt";
+  std::ofstream(script) << "frames 1\nexpect-scene Main\n";
+  const std::string data = "/tmp/ds-bench-data-" + std::to_string(getpid());
+  const std::vector<std::string> app = {DS_APP, "--headless", "--script", script, "--scene", "Main", "--data-dir", data};
+  const std::vector<std::string> floor = {DS_FLOOR_SDL_CURL};
+  std::vector<double> ratios, appMs, floorMs;
+  for (auto _ : state) {
+    // In turn, so a drift of the machine's speed meets both.
+    const ChildRun a = Run(app, {}, "playscript passed");
+    const ChildRun b = Run(floor, {}, "");
+    if (a.status != 0 || b.status != 0) {
+      state.SkipWithError("the headless run or the floor failed");
+      return;
+    }
+    appMs.push_back(a.ms);
+    floorMs.push_back(b.ms);
+    ratios.push_back(a.ms / b.ms);
+    state.SetIterationTime(a.ms / 1000);
+  }
+  state.counters["menu_ms"] = Median(appMs);
+  state.counters["floor_ms"] = Median(floorMs);
+  state.counters["ratio"] = Median(ratios);  // aim: at most 1.0
+  state.counters["peak_MiB"] = static_cast<double>(PeakKb(app, "playscript passed")) / 1024.0;  // aim: 15
+  state.counters["floor_peak_MiB"] = static_cast<double>(PeakKb(floor, "")) / 1024.0;
+  std::remove(script.c_str());
+}
+BENCHMARK(HeadlessMenuAgainstFloor)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
+#endif
 
 }  // namespace
 

@@ -4,9 +4,10 @@
 #include <map>
 
 #include "platform/ar/box_collider.h"
-#include "platform/ar/frame_pipeline.h"
+#include "platform/ar/camera_feed.h"
 #include "platform/ar/image_target.h"
 #include "platform/ar/simulated_camera.h"
+#include "platform/ar/vision_library.h"
 #include "platform/core/asset.h"
 #include "platform/core/content_reader.h"
 #include "platform/core/log.h"
@@ -35,7 +36,31 @@ Homography PageToPicture(Vector2 size, double pw, double ph) {
 }
 
 struct FeatureCache {
-  std::map<std::string, PageFeatures> byPicture;
+  std::map<std::string, std::shared_ptr<const PageModel>> byPicture;
+};
+
+// The engine's feed as the recognition library reads it.
+class FeedSupply : public FrameSupply {
+ public:
+  explicit FeedSupply(std::shared_ptr<CameraFeed> feed) : feed_(std::move(feed)) {}
+  bool Take(std::vector<uint8_t>& bgr, int& width, int& height, uint64_t& serial) override {
+    // The caller's buffer goes to the feed for a later frame, as the feed's own reader's does.
+    frame_.bgr.swap(bgr);
+    frame_.serial = serial;
+    const bool taken = feed_->Take(frame_);
+    bgr.swap(frame_.bgr);
+    width = frame_.width;
+    height = frame_.height;
+    serial = frame_.serial;
+    return taken;
+  }
+  void WaitForFrame(uint64_t serial, int ms) override { feed_->WaitForFrame(serial, ms); }
+  std::string failure() const override { return feed_->failure(); }
+  std::string description() const override { return feed_->description(); }
+
+ private:
+  std::shared_ptr<CameraFeed> feed_;
+  CameraFeed::Frame frame_;
 };
 FeatureCache& Features() {
   static FeatureCache c;
@@ -80,7 +105,9 @@ BookTracking& BookTracking::Get() {
   return t;
 }
 
-BookTracking::BookTracking() : result_(std::make_unique<PipelineResult>()) {
+BookTracking::~BookTracking() = default;
+
+BookTracking::BookTracking() {
   World::Get().AddPhase(Phase::Tracking, [] { Get().Step(Time::deltaTime); });
   EventSystem::Get().SetBehindRaycaster([](Vector2 screen) { return Get().Raycast(screen); });
   EventSystem::Get().SetBehindPlaces({[](std::vector<Object*>& out) { Get().Hittables(out); },
@@ -94,54 +121,59 @@ BookTracking::BookTracking() : result_(std::make_unique<PipelineResult>()) {
 }
 
 bool BookTracking::OpenCamera(const std::string& camera, bool threaded, std::string& error) {
-  auto source = CameraSource::Open(camera, error);
-  if (!source) {
+  VisionLibrary* vision = VisionLibrary::Get(&error);
+  auto pipeline = vision ? vision->OpenCamera(camera, threaded, error) : nullptr;
+  if (!pipeline) {
     cameraTrouble_ = error;
     return false;
   }
-  Use(std::move(source), threaded);
+  Use(std::move(pipeline));
   return true;
 }
 
 void BookTracking::OpenFeed(std::shared_ptr<CameraFeed> feed, bool threaded) {
-  Use(CameraSource::FromFeed(std::move(feed)), threaded);
+  std::string why;
+  VisionLibrary* vision = VisionLibrary::Get(&why);
+  if (!vision) {
+    Debug::Log("book camera: " + why + "; the picture book uses the simulated camera");
+    cameraTrouble_ = why;
+    return;
+  }
+  Use(vision->OpenSupply(std::make_unique<FeedSupply>(std::move(feed)), threaded));
 }
 
-void BookTracking::Use(std::unique_ptr<CameraSource> source, bool threaded) {
+void BookTracking::Use(std::unique_ptr<VisionPipeline> pipeline) {
   pipeline_.reset();
-  pipeline_ = std::make_unique<FramePipeline>(std::move(source), threaded);
-  *result_ = PipelineResult{};
+  pipeline_ = std::move(pipeline);
   pagesDirty_ = true;
 }
+
+bool BookTracking::HasFrame() const { return pipeline_ && pipeline_->frame().bgr; }
 
 void BookTracking::BookOpened() {
   if (cameraWanted && simulated()) cameraWanted();
 }
 
-void BookTracking::CloseCamera() {
-  pipeline_.reset();
-  *result_ = PipelineResult{};
-}
+void BookTracking::CloseCamera() { pipeline_.reset(); }
 
 std::string BookTracking::cameraName() const {
-  return pipeline_ ? pipeline_->source().description() : "the simulated camera";
+  return pipeline_ ? pipeline_->description() : "the simulated camera";
 }
 
 BookTracking::Picture BookTracking::CameraPicture() const {
   Picture p;
-  if (!pipeline_ || result_->frame.empty()) return p;
-  const cv::Mat& f = result_->frame;
-  p.bgr = f.data;
-  p.width = f.cols;
-  p.height = f.rows;
-  p.stride = static_cast<int>(f.step[0]);
-  p.serial = result_->serial;
+  if (!HasFrame()) return p;
+  const VisionFrame& f = pipeline_->frame();
+  p.bgr = f.bgr;
+  p.width = f.width;
+  p.height = f.height;
+  p.stride = f.stride;
+  p.serial = f.serial;
   return p;
 }
 
 Vector2 BookTracking::cameraSize() const {
-  if (pipeline_ && !result_->frame.empty())
-    return {static_cast<float>(result_->frame.cols), static_cast<float>(result_->frame.rows)};
+  if (HasFrame()) return {static_cast<float>(pipeline_->frame().width), static_cast<float>(pipeline_->frame().height)};
   return kSimulatedCamera;
 }
 
@@ -202,29 +234,30 @@ void BookTracking::Remove(ImageTarget* t) {
 void BookTracking::SendPages() {
   pagesDirty_ = false;
   if (!pipeline_) return;
-  std::vector<PageFeatures> pages;
+  std::vector<std::shared_ptr<const PageModel>> pages;
   pageSetPictures_.clear();
+  VisionLibrary* vision = VisionLibrary::Get();
   for (ImageTarget* t : targets_) {
-    if (t->picture.empty() ||
+    if (!vision || t->picture.empty() ||
         std::find(pageSetPictures_.begin(), pageSetPictures_.end(), t->picture) != pageSetPictures_.end())
       continue;
     auto& cache = Features().byPicture;
     auto it = cache.find(t->picture);
     if (it == cache.end()) {
-      PageFeatures f;
       std::string error;
       std::string bytes;
       const std::string shown = ContentReader::Shown(t->picture);
       const bool read = ContentReader::ReadAll(t->picture, bytes, error);
       if (!read) error = "no page picture '" + shown + "'";
-      if (!read || !PageFeaturesOf(bytes, shown, cacheDir, f, error)) {
+      std::shared_ptr<const PageModel> model = read ? vision->Page(bytes, shown, cacheDir, error) : nullptr;
+      if (!model) {
         Debug::Log(t->gameObject()->Path() + ": ImageTarget.picture: " + error);
         continue;
       }
-      if (f.textureScore < kMinTextureScore)
-        Debug::Log(t->picture + ": page picture scores " + std::to_string(f.textureScore) + " of 100 for recognition (" +
-                   std::to_string(kMinTextureScore) + " needed): it will be found poorly");
-      it = cache.emplace(t->picture, std::move(f)).first;
+      if (model->textureScore() < kMinTextureScore)
+        Debug::Log(t->picture + ": page picture scores " + std::to_string(model->textureScore()) +
+                   " of 100 for recognition (" + std::to_string(kMinTextureScore) + " needed): it will be found poorly");
+      it = cache.emplace(t->picture, std::move(model)).first;
     }
     pageSetPictures_.push_back(t->picture);
     pages.push_back(it->second);
@@ -269,19 +302,19 @@ void BookTracking::StepSimulated() {
   }
 }
 
-void BookTracking::Apply(const std::vector<PagePose>& poses, uint64_t pageSet) {
+void BookTracking::Apply(const std::vector<VisionPose>& poses, uint64_t pageSet) {
   for (ImageTarget* t : targets_) {
-    const PagePose* seen = nullptr;
+    const VisionPose* seen = nullptr;
     if (pageSet == pageSetId_)
-      for (const PagePose& p : poses)
+      for (const VisionPose& p : poses)
         if (p.page >= 0 && static_cast<size_t>(p.page) < pageSetPictures_.size() &&
             pageSetPictures_[static_cast<size_t>(p.page)] == t->picture)
           seen = &p;
     if (seen) {
-      const PageFeatures& f = Features().byPicture[t->picture];
+      const PageModel& f = *Features().byPicture[t->picture];
       Homography pic;
-      for (int i = 0; i < 9; ++i) pic.m[i] = seen->homography.val[i];
-      t->SetPose(pic * PageToPicture(t->size, f.size.width, f.size.height));
+      for (int i = 0; i < 9; ++i) pic.m[i] = seen->homography[i];
+      t->SetPose(pic * PageToPicture(t->size, f.width(), f.height()));
       t->SetFound(true);
       t->missed = 0;
     } else if (t->found() && ++t->missed > lostAfterFrames) {
@@ -291,6 +324,11 @@ void BookTracking::Apply(const std::vector<PagePose>& poses, uint64_t pageSet) {
 }
 
 void BookTracking::Step(double dt) {
+  // A scene with pages or the camera picture is the book opening: where the
+  // camera waits for that, it is asked for now.
+  const bool shown = cameraBackground || !targets_.empty();
+  if (shown && !bookShown_) BookOpened();
+  bookShown_ = shown;
   if (pagesDirty_) SendPages();
   for (ImageTarget* t : targets_)
     if (t->fresh) t->Refresh();
@@ -299,16 +337,17 @@ void BookTracking::Step(double dt) {
     StepSimulated();
     return;
   }
-  if (std::string why = pipeline_->source().failure(); !why.empty()) {
+  if (std::string why = pipeline_->failure(); !why.empty()) {
     Debug::Log("book camera: " + why + "; the picture book uses the simulated camera");
     cameraTrouble_ = why;
     CloseCamera();
     return;
   }
-  if (pipeline_->Poll(*result_, dt)) {
+  if (pipeline_->Poll(dt)) {
     if (!cameraTrouble_.empty()) cameraTrouble_.clear();
-    trackMs_ = result_->trackMs;
-    Apply(result_->poses, result_->pageSet);
+    const VisionFrame& f = pipeline_->frame();
+    trackMs_ = f.trackMs;
+    Apply(f.poses, f.pageSet);
   }
 }
 
@@ -321,6 +360,7 @@ void BookTracking::Reset() {
   pagesDirty_ = true;
   cameraTrouble_.clear();
   cameraWanted = nullptr;
+  bookShown_ = false;
 }
 
 }  // namespace ds

@@ -23,10 +23,10 @@
 namespace ds {
 
 class CameraFeed;
-class CameraSource;
-class FramePipeline;
 class ImageTarget;
 class Object;
+class VisionPipeline;
+struct VisionPose;
 
 class BookTracking {
  public:
@@ -44,9 +44,11 @@ class BookTracking {
   // refused, the feed failed); empty once a camera gives a frame. The book
   // tells the child to get the teacher while it is set.
   const std::string& cameraTrouble() const { return cameraTrouble_; }
-  // Called when the book opens while no camera is in use: where the camera
-  // must be asked for (Android's permission), the platform opens its feed
-  // here, so the question comes when the book first needs the camera.
+  // Called when the book opens while no camera is in use (the first frame
+  // with pages or the camera picture, and the book's Start): where the
+  // camera must be asked for (Android's permission) the platform opens its
+  // feed here, and the desktop opens the camera it was given, so the
+  // recognition library is loaded when the book first needs it.
   std::function<void()> cameraWanted;
   void BookOpened();
   bool simulated() const { return !pipeline_; }
@@ -92,18 +94,20 @@ class BookTracking {
 
  private:
   BookTracking();
+  ~BookTracking();
   void StepSimulated();
   void SendPages();
-  void Apply(const std::vector<struct PagePose>& poses, uint64_t pageSet);
+  void Apply(const std::vector<VisionPose>& poses, uint64_t pageSet);
   void Keys();
-  void Use(std::unique_ptr<CameraSource> source, bool threaded);
+  void Use(std::unique_ptr<VisionPipeline> pipeline);
+  bool HasFrame() const;
 
   std::vector<ImageTarget*> targets_;
-  std::unique_ptr<FramePipeline> pipeline_;
-  std::unique_ptr<struct PipelineResult> result_;
+  std::unique_ptr<VisionPipeline> pipeline_;
   std::vector<std::string> pageSetPictures_;  // picture of each tracker page index
   uint64_t pageSetId_ = 0;
   bool pagesDirty_ = false;
+  bool bookShown_ = false;  // the last frame had pages or the camera picture
   double trackMs_ = 0;
   std::string cameraTrouble_;
 };

@@ -6,7 +6,7 @@
 #include "platform/ar/camera_feed.h"
 #include "platform/ar/material.h"
 #include "platform/ar/skinned_mesh_renderer.h"
-#include "platform/ar/synthetic_pages.h"
+#include "platform/vision/synthetic_pages.h"
 #include "platform/ui/access_options.h"
 #include "platform/ui/event_system.h"
 

@@ -5,10 +5,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include <opencv2/imgproc.hpp>
-
 #include "platform/ar/book_tracking.h"
 #include "platform/ar/image_target.h"
+#include "platform/ar/vision_library.h"
 #include "platform/backend/sdl/painter.h"
 #include "platform/core/asset.h"
 #include "platform/core/object.h"
@@ -24,6 +23,16 @@ PagePainter::PagePainter(SDL_Renderer* renderer) : renderer_(renderer) {
 }
 
 namespace {
+
+struct Box {
+  int x0, y0, x1, y1;  // x1, y1 past the end
+  int width() const { return x1 - x0; }
+  int height() const { return y1 - y0; }
+};
+
+Box Clamp(Box b, int w, int h) {
+  return {std::max(b.x0, 0), std::max(b.y0, 0), std::min(b.x1, w), std::min(b.y1, h)};
+}
 
 // The page-unit box that the drawn items cover, clamped to the page; false when none.
 bool ContentBox(const std::vector<DrawItem>& items, Vector2 size, float& x0, float& y0, float& x1, float& y1) {
@@ -60,35 +69,45 @@ void PagePainter::WarpOnCpu(const ImageTarget& t, Page& page, float px, float te
   float bx0 = -t.size.x / 2, by0 = -t.size.y / 2, bx1 = t.size.x / 2, by1 = t.size.y / 2;
   const bool whole = bt.simulated() && page.picture;
   if (!whole && !ContentBox(items_, t.size, bx0, by0, bx1, by1)) return;
-  const cv::Rect part = cv::Rect(cv::Point(static_cast<int>(std::floor((bx0 + t.size.x / 2) * px)) - 1,
-                                           static_cast<int>(std::floor((t.size.y / 2 - by1) * px)) - 1),
-                                 cv::Point(static_cast<int>(std::ceil((bx1 + t.size.x / 2) * px)) + 1,
-                                           static_cast<int>(std::ceil((t.size.y / 2 - by0) * px)) + 1)) &
-                        cv::Rect(0, 0, tw, th);
-  if (part.width <= 0 || part.height <= 0) return;
-  pixels_.create(part.height, part.width, CV_8UC4);
-  SDL_SetRenderTarget(renderer_, page.texture);
-  const SDL_Rect from{part.x, part.y, part.width, part.height};
-  const bool read = SDL_RenderReadPixels(renderer_, &from, SDL_PIXELFORMAT_ARGB8888, pixels_.data,
-                                         static_cast<int>(pixels_.step[0])) == 0;
-  SDL_SetRenderTarget(renderer_, nullptr);
-  if (!read) return;
+  const Box part = Clamp({static_cast<int>(std::floor((bx0 + t.size.x / 2) * px)) - 1,
+                          static_cast<int>(std::floor((t.size.y / 2 - by1) * px)) - 1,
+                          static_cast<int>(std::ceil((bx1 + t.size.x / 2) * px)) + 1,
+                          static_cast<int>(std::ceil((t.size.y / 2 - by0) * px)) + 1},
+                         tw, th);
+  if (part.width() <= 0 || part.height() <= 0) return;
+  VisionLibrary* vision = VisionLibrary::Get();
+  if (!vision) return;
+  // Read back once per drawing of the texture, not once per frame.
+  if (!page.readBack || page.partX != part.x0 || page.partY != part.y0 || page.partW != part.width() ||
+      page.partH != part.height()) {
+    page.pixels.resize(static_cast<size_t>(part.width()) * static_cast<size_t>(part.height()) * 4);
+    SDL_SetRenderTarget(renderer_, page.texture);
+    const SDL_Rect from{part.x0, part.y0, part.width(), part.height()};
+    page.readBack =
+        SDL_RenderReadPixels(renderer_, &from, SDL_PIXELFORMAT_ARGB8888, page.pixels.data(), part.width() * 4) == 0;
+    SDL_SetRenderTarget(renderer_, nullptr);
+    page.partX = part.x0;
+    page.partY = part.y0;
+    page.partW = part.width();
+    page.partH = part.height();
+  }
+  if (!page.readBack) return;
   // Pixels of that part -> page units -> camera pixels -> screen pixels (y down).
   const Vector2 cam = bt.cameraSize();
   const float w = static_cast<float>(Screen::width), h = static_cast<float>(Screen::height);
   const float k = std::max(w / cam.x, h / cam.y);
   Homography fromTex, toScreen;
   fromTex.m[0] = 1 / px;
-  fromTex.m[2] = part.x / px - t.size.x / 2;
+  fromTex.m[2] = static_cast<float>(part.x0) / px - t.size.x / 2;
   fromTex.m[4] = -1 / px;
-  fromTex.m[5] = t.size.y / 2 - part.y / px;
+  fromTex.m[5] = t.size.y / 2 - static_cast<float>(part.y0) / px;
   toScreen.m[0] = k;
   toScreen.m[2] = (w - cam.x * k) / 2;
   toScreen.m[4] = k;
   toScreen.m[5] = (h - cam.y * k) / 2;
   const Homography full = toScreen * t.pose() * fromTex;
   float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
-  const float pw = static_cast<float>(part.width), ph = static_cast<float>(part.height);
+  const float pw = static_cast<float>(part.width()), ph = static_cast<float>(part.height());
   for (Vector2 c : {Vector2{0, 0}, Vector2{pw, 0}, Vector2{pw, ph}, Vector2{0, ph}}) {
     const Vector2 sc = full.Apply(c);
     x0 = std::min(x0, sc.x);
@@ -96,38 +115,38 @@ void PagePainter::WarpOnCpu(const ImageTarget& t, Page& page, float px, float te
     x1 = std::max(x1, sc.x);
     y1 = std::max(y1, sc.y);
   }
-  const cv::Rect roi = cv::Rect(cv::Point(static_cast<int>(std::floor(x0)), static_cast<int>(std::floor(y0))),
-                                cv::Point(static_cast<int>(std::ceil(x1)) + 1, static_cast<int>(std::ceil(y1)) + 1)) &
-                       cv::Rect(0, 0, Screen::width, Screen::height);
-  if (roi.width <= 0 || roi.height <= 0) return;
+  const Box roi = Clamp({static_cast<int>(std::floor(x0)), static_cast<int>(std::floor(y0)),
+                         static_cast<int>(std::ceil(x1)) + 1, static_cast<int>(std::ceil(y1)) + 1},
+                        Screen::width, Screen::height);
+  if (roi.width() <= 0 || roi.height() <= 0) return;
   Homography shift;
-  shift.m[2] = -roi.x;
-  shift.m[5] = -roi.y;
+  shift.m[2] = static_cast<float>(-roi.x0);
+  shift.m[5] = static_cast<float>(-roi.y0);
   const Homography m = shift * full;
-  cv::warpPerspective(pixels_, warped_, cv::Matx33d(m.m), roi.size(), cv::INTER_LINEAR, cv::BORDER_CONSTANT,
-                      cv::Scalar(0, 0, 0, 0));
+  double md[9];
+  for (int i = 0; i < 9; ++i) md[i] = m.m[i];
+  const int rw = roi.width(), rh = roi.height();
+  warped_.resize(static_cast<size_t>(rw) * static_cast<size_t>(rh) * 4);
+  vision->Warp(page.pixels.data(), part.width(), part.height(), part.width() * 4, warped_.data(), rw, rh, rw * 4, md);
   // The texture was drawn onto clear black, so its colours are multiplied by
   // their alpha; blending onto the screen wants them plain.
-  for (int y = 0; y < warped_.rows; ++y) {
-    auto* row = warped_.ptr<uint8_t>(y);
-    for (int x = 0; x < warped_.cols; ++x) {
-      uint8_t* p = row + 4 * x;
-      const int a = p[3];
-      if (a == 0 || a == 255) continue;
-      for (int c = 0; c < 3; ++c) p[c] = static_cast<uint8_t>(std::min(255, p[c] * 255 / a));
-    }
+  for (size_t i = 0; i < warped_.size(); i += 4) {
+    uint8_t* p = &warped_[i];
+    const int a = p[3];
+    if (a == 0 || a == 255) continue;
+    for (int c = 0; c < 3; ++c) p[c] = static_cast<uint8_t>(std::min(255, p[c] * 255 / a));
   }
-  if (!screenPart_ || partW_ < roi.width || partH_ < roi.height) {
+  if (!screenPart_ || partW_ < rw || partH_ < rh) {
     if (screenPart_) SDL_DestroyTexture(screenPart_);
-    partW_ = std::max(partW_, roi.width);
-    partH_ = std::max(partH_, roi.height);
+    partW_ = std::max(partW_, rw);
+    partH_ = std::max(partH_, rh);
     screenPart_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, partW_, partH_);
   }
   if (!screenPart_) return;
-  const SDL_Rect used{0, 0, roi.width, roi.height};
-  SDL_UpdateTexture(screenPart_, &used, warped_.data, static_cast<int>(warped_.step[0]));
+  const SDL_Rect used{0, 0, rw, rh};
+  SDL_UpdateTexture(screenPart_, &used, warped_.data(), rw * 4);
   SDL_SetTextureBlendMode(screenPart_, SDL_BLENDMODE_BLEND);
-  const SDL_Rect dst{roi.x, roi.y, roi.width, roi.height};
+  const SDL_Rect dst{roi.x0, roi.y0, rw, rh};
   SDL_RenderCopy(renderer_, screenPart_, &used, &dst);
 }
 
@@ -159,9 +178,19 @@ void PagePainter::Camera() {
   }
   if (!camera_) return;
   if (pic.serial != serial_) {
-    const cv::Mat bgr(pic.height, pic.width, CV_8UC3, const_cast<unsigned char*>(pic.bgr), static_cast<size_t>(pic.stride));
-    cv::cvtColor(bgr, cameraPixels_, cv::COLOR_BGR2BGRA);  // ARGB8888 is B, G, R, A in memory
-    SDL_UpdateTexture(camera_, nullptr, cameraPixels_.data, static_cast<int>(cameraPixels_.step[0]));
+    // ARGB8888 is B, G, R, A in memory.
+    cameraPixels_.resize(static_cast<size_t>(pic.width) * static_cast<size_t>(pic.height) * 4);
+    for (int y = 0; y < pic.height; ++y) {
+      const unsigned char* in = pic.bgr + static_cast<size_t>(y) * static_cast<size_t>(pic.stride);
+      uint8_t* out = &cameraPixels_[static_cast<size_t>(y) * static_cast<size_t>(pic.width) * 4];
+      for (int x = 0; x < pic.width; ++x, in += 3, out += 4) {
+        out[0] = in[0];
+        out[1] = in[1];
+        out[2] = in[2];
+        out[3] = 255;
+      }
+    }
+    SDL_UpdateTexture(camera_, nullptr, cameraPixels_.data(), pic.width * 4);
     serial_ = pic.serial;
   }
   const Vector2 a = bt.CameraToScreen({0, 0}), b = bt.CameraToScreen({static_cast<float>(pic.width), static_cast<float>(pic.height)});
@@ -181,6 +210,7 @@ PagePainter::Page& PagePainter::PageFor(const ImageTarget& t, int w, int h) {
   if (!it->texture || it->width < w || it->height < h) {
     if (it->texture) SDL_DestroyTexture(it->texture);
     it->texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    it->drawn = false;
     it->width = w;
     it->height = h;
   }
@@ -200,7 +230,9 @@ void PagePainter::DrawPage(Painter& painter, const ImageTarget& t) {
     minY = std::min(minY, s.y);
     maxY = std::max(maxY, s.y);
   }
-  const float onScreen = std::max(maxX - minX, maxY - minY);
+  // In steps of 64 screen pixels, so a page moving a little keeps its
+  // texture as drawn.
+  const float onScreen = std::ceil(std::max(maxX - minX, maxY - minY) / 64) * 64;
   const float longSide = std::max(t.size.x, t.size.y);
   const float px = std::clamp(onScreen, 64.0f, static_cast<float>(kMaxTexture)) / longSide;  // pixels per page unit
   // Sizes round up to 64 so a page moving a little keeps its texture.
@@ -210,15 +242,31 @@ void PagePainter::DrawPage(Painter& painter, const ImageTarget& t) {
   if (!page.texture) return;
   const float texW = t.size.x * px, texH = t.size.y * px;
 
+  if (bt.simulated() && !t.picture.empty() && !page.picture) {
+    std::string error;
+    page.picture = Assets::Load<Sprite>(t.picture, error);
+  }
+  DrawList::BuildSurface(t.gameObject(), items_);
+  const uint64_t key = Painter::ItemsKey(items_) ^ (static_cast<uint64_t>(w) << 48) ^ (static_cast<uint64_t>(h) << 32) ^
+                       static_cast<uint64_t>(std::lround(px * 4096)) ^
+                       (bt.simulated() && page.picture ? 0x9e3779b97f4a7c15ull : 0);
+  if (!page.drawn || page.contentKey != key) {
+    RedrawTexture(painter, t, page, px, texW, texH);
+    page.contentKey = key;
+    page.drawn = true;
+    page.readBack = false;
+  }
+  DrawOnScreen(t, page, px, texW, texH);
+}
+
+void PagePainter::RedrawTexture(Painter& painter, const ImageTarget& t, Page& page, float px, float texW, float texH) {
+  BookTracking& bt = BookTracking::Get();
+  painter.CountPageDraw();
   SDL_SetRenderTarget(renderer_, page.texture);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
   SDL_RenderClear(renderer_);
   if (bt.simulated() && !t.picture.empty()) {
-    if (!page.picture) {
-      std::string error;
-      page.picture = Assets::Load<Sprite>(t.picture, error);
-    }
     if (page.picture) {
       const PictureCache::Entry& e = painter.pictures().Get(page.picture);
       if (e.texture) {
@@ -230,12 +278,14 @@ void PagePainter::DrawPage(Painter& painter, const ImageTarget& t) {
       }
     }
   }
-  DrawList::BuildSurface(t.gameObject(), items_);
   // Page units (origin at the centre, y up) -> texture pixels, y up.
   const Matrix4 toPixels = Matrix4::TRS({texW / 2, texH / 2, 0}, {0, 0, 0}, {px, px, 1});
   painter.DrawItems(items_, toPixels, texH, px);
   SDL_SetRenderTarget(renderer_, nullptr);
+}
 
+void PagePainter::DrawOnScreen(const ImageTarget& t, Page& page, float px, float texW, float texH) {
+  BookTracking& bt = BookTracking::Get();
   SDL_SetTextureBlendMode(page.texture, SDL_BLENDMODE_BLEND);
   const Homography& pose = t.pose();
   if (pose.m[6] == 0 && pose.m[7] == 0 && pose.m[1] == 0 && pose.m[3] == 0) {

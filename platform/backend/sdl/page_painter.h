@@ -5,12 +5,11 @@
 // which is then drawn as a finely divided mesh of textured triangles whose
 // corners go through the page's pose, so that the perspective holds across
 // the page; with the software renderer, whose triangles are slow, the
-// texture is read back and warped by the tracking library instead. With the simulated camera the page picture itself is drawn under
+// texture is read back and warped by the recognition library instead. With the simulated camera the page picture itself is drawn under
 // the content (there is no camera picture of it), on a plain table colour.
+#include <cstdint>
 #include <memory>
 #include <vector>
-
-#include <opencv2/core.hpp>
 
 #include "platform/ui/draw_list.h"
 
@@ -42,9 +41,18 @@ class PagePainter {
     int width = 0, height = 0;
     std::shared_ptr<Sprite> picture;  // simulated camera only
     bool used = false;
+    // What the texture holds: drawn again only when this changes.
+    uint64_t contentKey = 0;
+    bool drawn = false;
+    // The software renderer's read-back of the drawn part, kept with it.
+    std::vector<uint8_t> pixels;
+    int partX = 0, partY = 0, partW = 0, partH = 0;
+    bool readBack = false;
   };
   void Camera();
   void DrawPage(Painter& painter, const ImageTarget& t);
+  void RedrawTexture(Painter& painter, const ImageTarget& t, Page& page, float px, float texW, float texH);
+  void DrawOnScreen(const ImageTarget& t, Page& page, float px, float texW, float texH);
   Page& PageFor(const ImageTarget& t, int w, int h);
   void WarpOnCpu(const ImageTarget& t, Page& page, float px, float texW, float texH);
 
@@ -57,7 +65,7 @@ class PagePainter {
   std::vector<SDL_Vertex> vertices_;
   std::vector<int> indices_;
   bool software_ = false;
-  cv::Mat pixels_, warped_, cameraPixels_;
+  std::vector<uint8_t> warped_, cameraPixels_;  // 4 bytes a pixel
   SDL_Texture* screenPart_ = nullptr;
   int partW_ = 0, partH_ = 0;
 };

@@ -155,45 +155,63 @@ struct KeyMix {
 
 }  // namespace
 
+namespace {
+
+// One drawn graphic's share of a key: what it shows and where.
+void AddItem(KeyMix& k, const DrawItem& item, const Text* caretLabel, const InputField* focus) {
+  if (item.alpha <= 0.5f / 255 || !item.graphic) return;
+  const RectTransform* rt = item.graphic->rectTransform();
+  if (!rt) return;
+  k.Add(item.graphic), k.Add(item.alpha), k.Add(item.graphic->color), k.Add(rt->LocalToWorld());
+  k.Add(static_cast<uint64_t>(item.clipped));
+  if (item.clipped) k.Add(item.clip);
+  if (const auto* image = dynamic_cast<const Image*>(item.graphic)) {
+    Rect r, uv;
+    image->DrawGeometry(r, uv);
+    k.Add(r), k.Add(uv), k.Add(image->sprite.get());
+    // A new picture may sit where a freed one was.
+    if (image->sprite) k.Add(static_cast<uint64_t>(std::hash<std::string_view>{}(image->sprite->path)));
+  } else if (const auto* text = dynamic_cast<const Text*>(item.graphic)) {
+    k.Add(rt->rect());
+    k.Add(static_cast<uint64_t>(std::hash<std::string_view>{}(Ui::VisibleText(text))));
+    k.Add(static_cast<uint64_t>(text->fontSize)), k.Add(static_cast<uint64_t>(text->alignment));
+    k.Add(static_cast<uint64_t>(text->wrap) | static_cast<uint64_t>(text->bold) << 1), k.Add(text->lineSpacing);
+    if (text == caretLabel) {
+      // The caret as Caret draws it: steady while composing, else blinking.
+      const bool composing = !focus->composition().empty();
+      k.Add(static_cast<uint64_t>(composing ? 2 : std::fmod(Time::Exact(), 1.0) >= 0.5 ? 0 : 1));
+      k.Add(static_cast<uint64_t>(std::hash<std::string_view>{}(focus->composition())));
+    }
+  }
+}
+
+}  // namespace
+
+uint64_t Painter::ItemsKey(const std::vector<DrawItem>& items) {
+  KeyMix k;
+  for (const DrawItem& item : items) AddItem(k, item, nullptr, nullptr);
+  return k.h;
+}
+
 uint64_t Painter::FrameKey() const {
   KeyMix k;
   k.Add(static_cast<uint64_t>(Screen::width)), k.Add(static_cast<uint64_t>(Screen::height));
   k.Add(Ui::RedrawRequests());
-  // The book's view (the camera behind, pages drawn on their poses from
-  // their own subtrees) is live: while it shows anything, every frame counts
-  // as changed.
+  // The book's view: the camera picture changes with each camera frame
+  // (the simulated camera's never), a page with its pose and its content.
   const BookTracking& bt = BookTracking::Get();
-  bool book = bt.cameraBackground;
-  for (const ImageTarget* t : bt.targets()) book = book || (t->found() && t->gameObject()->ActiveInHierarchy());
-  if (book) k.Add(++liveFrames_);
+  k.Add(static_cast<uint64_t>(bt.cameraBackground));
+  if (bt.cameraBackground) k.Add(bt.CameraPicture().serial);
+  for (const ImageTarget* t : bt.targets()) {
+    if (!t->found() || !t->gameObject()->ActiveInHierarchy()) continue;
+    k.Add(t);
+    for (double v : t->pose().m) k.Add(static_cast<float>(v));
+    DrawList::BuildSurface(t->gameObject(), pageItems_);
+    k.Add(ItemsKey(pageItems_));
+  }
   const InputField* focus = EventSystem::Get().focused();
   const Text* caretLabel = focus && focus->IsInteractable() ? focus->textComponent.Get() : nullptr;
-  for (const DrawItem& item : Ui::GraphicsInDrawOrder()) {
-    if (item.alpha <= 0.5f / 255 || !item.graphic) continue;
-    const RectTransform* rt = item.graphic->rectTransform();
-    if (!rt) continue;
-    k.Add(item.graphic), k.Add(item.alpha), k.Add(item.graphic->color), k.Add(rt->LocalToWorld());
-    k.Add(static_cast<uint64_t>(item.clipped));
-    if (item.clipped) k.Add(item.clip);
-    if (const auto* image = dynamic_cast<const Image*>(item.graphic)) {
-      Rect r, uv;
-      image->DrawGeometry(r, uv);
-      k.Add(r), k.Add(uv), k.Add(image->sprite.get());
-      // A new picture may sit where a freed one was.
-      if (image->sprite) k.Add(static_cast<uint64_t>(std::hash<std::string_view>{}(image->sprite->path)));
-    } else if (const auto* text = dynamic_cast<const Text*>(item.graphic)) {
-      k.Add(rt->rect());
-      k.Add(static_cast<uint64_t>(std::hash<std::string_view>{}(Ui::VisibleText(text))));
-      k.Add(static_cast<uint64_t>(text->fontSize)), k.Add(static_cast<uint64_t>(text->alignment));
-      k.Add(static_cast<uint64_t>(text->wrap) | static_cast<uint64_t>(text->bold) << 1), k.Add(text->lineSpacing);
-      if (text == caretLabel) {
-        // The caret as Caret draws it: steady while composing, else blinking.
-        const bool composing = !focus->composition().empty();
-        k.Add(static_cast<uint64_t>(composing ? 2 : std::fmod(Time::Exact(), 1.0) >= 0.5 ? 0 : 1));
-        k.Add(static_cast<uint64_t>(std::hash<std::string_view>{}(focus->composition())));
-      }
-    }
-  }
+  for (const DrawItem& item : Ui::GraphicsInDrawOrder()) AddItem(k, item, caretLabel, focus);
   return k.h;
 }
 

@@ -54,15 +54,20 @@ class Painter {
   // drawn graphic's place, size, colour, alpha, picture or shown text and
   // style, the caret's blink, Ui::RedrawRequests): equal keys draw the same
   // picture, so a window need not present again. Costs a walk of the draw
-  // list, no rasterising and no allocation.
-  uint64_t FrameKey() const;  // the book's live view: a new key every call
+  // list, no rasterising and no allocation. The book counts as changed with
+  // a new camera frame, a page's pose or what is on a page.
+  uint64_t FrameKey() const;
+  // The same digest of a list of items (a page's content).
+  static uint64_t ItemsKey(const std::vector<DrawItem>& items);
 
   struct FrameStats {
     int drawn = 0;          // graphics drawn
     long textRenders = 0;   // labels rendered anew
     long pictureLoads = 0;  // picture files read
+    long pageDraws = 0;     // book pages drawn anew into their textures
   };
   const FrameStats& stats() const { return stats_; }
+  void CountPageDraw() { ++stats_.pageDraws; }
   // The labels drawn in the last frame, as shown (the text layer of a screenshot).
   std::vector<DrawnLabel> Labels() const;
   // Object paths of labels whose text did not fit their rect in the last frame.
@@ -95,7 +100,7 @@ class Painter {
   size_t labelCount_ = 0;
   std::vector<Ref<Text>> overflowing_;
   long frames_ = 0;
-  mutable uint64_t liveFrames_ = 0;
+  mutable std::vector<DrawItem> pageItems_;  // FrameKey's scratch, kept for its capacity
 };
 
 }  // namespace ds

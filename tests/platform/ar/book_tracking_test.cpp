@@ -16,7 +16,7 @@
 #include "platform/ar/image_target.h"
 #include "platform/ar/simulated_camera.h"
 #include "platform/ar/skinned_mesh_renderer.h"
-#include "platform/ar/synthetic_pages.h"
+#include "platform/vision/synthetic_pages.h"
 #include "platform/core/engine.h"
 #include "platform/ui/access_options.h"
 #include "platform/ui/canvas.h"

@@ -1,6 +1,9 @@
 #include <algorithm>
 #include <functional>
 
+#include "platform/ar/book_tracking.h"
+#include "platform/ar/image_target.h"
+#include "platform/ar/simulated_camera.h"
 #include "platform/backend/sdl/text_cache.h"
 #include "platform/backend/sdl/text_raster.h"
 #include "platform/content/content.h"
@@ -221,6 +224,35 @@ TEST_F(PainterTest, ASteadyFrameRendersNoTextAndLoadsNoPicture) {
   t->text = "刷完記得漱口";
   Draw();
   EXPECT_EQ(Painter().stats().textRenders, 1);
+}
+
+// A still book costs what any still screen does: the simulated camera's
+// picture is no change, and a page is drawn into its texture again only
+// when what is on it changes.
+TEST_F(PainterTest, AStillBookIsNoChangeAndAPageIsDrawnAgainOnlyWhenItsContentChanges) {
+  struct Book {
+    Book() { ds::BookTracking::Get().SetCameraBackground(true); }
+    ~Book() { ds::BookTracking::Get().Reset(); }
+  } book;
+  ds::Object* page = ds::World::Get().Create("Page1");
+  auto* target = page->AddComponent<ds::ImageTarget>();
+  target->size = {210, 280};
+  target->page = 1;
+  ds::Image* cup = Box("Cup", {50, 60}, {40, 40}, kRed, page);
+  ds::SimulatedCamera::SetPage(1, true);
+  Draw();
+  ASSERT_TRUE(target->found());
+  EXPECT_EQ(Painter().stats().pageDraws, 1);
+  const uint64_t still = Painter().FrameKey();
+  Step(3);
+  EXPECT_EQ(Painter().FrameKey(), still);
+  Draw();
+  EXPECT_EQ(Painter().stats().pageDraws, 0);
+  cup->color = kBlue;
+  Step();
+  EXPECT_NE(Painter().FrameKey(), still);
+  Draw();
+  EXPECT_EQ(Painter().stats().pageDraws, 1);
 }
 
 TEST(TextCacheTest, DropsTheLeastRecentlyUsedPastItsBound) {

@@ -10,7 +10,7 @@
 
 #include <opencv2/core.hpp>
 
-#include "platform/ar/page_tracker.h"
+#include "platform/vision/page_tracker.h"
 
 namespace ds {
 

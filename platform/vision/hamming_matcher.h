@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/ar/page_features.h"
+#include "platform/vision/page_features.h"
 
 namespace ds {
 

@@ -1,4 +1,4 @@
-#include "platform/ar/page_features.h"
+#include "platform/vision/page_features.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,16 +8,16 @@
 #include <iterator>
 
 #include <opencv2/features2d.hpp>
-#include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 
-#include "platform/ar/hamming_matcher.h"
+#include "platform/vision/hamming_matcher.h"
+#include "platform/vision/picture_decode.h"
 
 namespace ds {
 namespace {
 
 // Bumped whenever the features computed from a picture would change.
-constexpr uint32_t kFeatureVersion = 4;
+constexpr uint32_t kFeatureVersion = 5;
 constexpr uint32_t kMagic = 0x50474654;  // "PGFT"
 
 cv::Mat Grey(const cv::Mat& picture) {
@@ -42,6 +42,16 @@ bool ReadCache(const std::string& file, PageFeatures& f) {
   f.descriptors.resize(n);
   in.read(reinterpret_cast<char*>(f.points.data()), static_cast<std::streamsize>(n * sizeof(cv::Point2f)));
   in.read(reinterpret_cast<char*>(f.descriptors.data()), static_cast<std::streamsize>(n * sizeof(Descriptor)));
+  // The model-size grey picture and its corners: opening the book then
+  // decodes no picture and looks for no corners.
+  uint32_t corners = 0;
+  if (!in.read(reinterpret_cast<char*>(&corners), sizeof corners) || corners > 100000 || f.size.width <= 0 ||
+      f.size.height <= 0 || f.size.width > 4096 || f.size.height > 4096)
+    return false;
+  f.trackPoints.resize(corners);
+  in.read(reinterpret_cast<char*>(f.trackPoints.data()), static_cast<std::streamsize>(corners * sizeof(cv::Point2f)));
+  f.grey.create(f.size, CV_8U);
+  in.read(reinterpret_cast<char*>(f.grey.data), static_cast<std::streamsize>(f.grey.total()));
   return static_cast<bool>(in);
 }
 
@@ -60,6 +70,12 @@ void WriteCache(const std::string& file, const PageFeatures& f) {
               static_cast<std::streamsize>(f.points.size() * sizeof(cv::Point2f)));
     out.write(reinterpret_cast<const char*>(f.descriptors.data()),
               static_cast<std::streamsize>(f.descriptors.size() * sizeof(Descriptor)));
+    const uint32_t corners = static_cast<uint32_t>(f.trackPoints.size());
+    out.write(reinterpret_cast<const char*>(&corners), sizeof corners);
+    out.write(reinterpret_cast<const char*>(f.trackPoints.data()),
+              static_cast<std::streamsize>(f.trackPoints.size() * sizeof(cv::Point2f)));
+    const cv::Mat grey = f.grey.isContinuous() ? f.grey : f.grey.clone();
+    out.write(reinterpret_cast<const char*>(grey.data), static_cast<std::streamsize>(grey.total()));
     if (!out) return;
   }
   std::filesystem::rename(tmp, file, ec);
@@ -152,16 +168,15 @@ bool PageFeaturesOf(const std::string& bytes, const std::string& pictureFile, co
   char key[32];
   std::snprintf(key, sizeof key, "%016llx.orb", static_cast<unsigned long long>(h));
   const std::string cacheFile = cacheDir.empty() ? "" : cacheDir + "/" + key;
-  const cv::Mat picture = cv::imdecode(cv::Mat(1, static_cast<int>(bytes.size()), CV_8U, const_cast<char*>(bytes.data())),
-                                       cv::IMREAD_GRAYSCALE);
+  if (!cacheFile.empty() && ReadCache(cacheFile, out)) {
+    out.name = pictureFile;
+    return true;
+  }
+  std::string why;
+  const cv::Mat picture = DecodePicture(bytes.data(), bytes.size(), true, why);
   if (picture.empty()) {
     error = "'" + pictureFile + "' is not a picture that can be read";
     return false;
-  }
-  if (!cacheFile.empty() && ReadCache(cacheFile, out)) {
-    out.name = pictureFile;
-    AddTrackPoints(ModelGrey(picture), out);
-    return true;
   }
   out = ComputePageFeatures(picture, pictureFile);
   if (!cacheFile.empty()) WriteCache(cacheFile, out);

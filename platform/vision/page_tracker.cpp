@@ -1,4 +1,4 @@
-#include "platform/ar/page_tracker.h"
+#include "platform/vision/page_tracker.h"
 
 #include <algorithm>
 #include <chrono>

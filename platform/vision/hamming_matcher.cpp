@@ -1,4 +1,4 @@
-#include "platform/ar/hamming_matcher.h"
+#include "platform/vision/hamming_matcher.h"
 
 namespace ds {
 

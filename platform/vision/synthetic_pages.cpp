@@ -1,4 +1,4 @@
-#include "platform/ar/synthetic_pages.h"
+#include "platform/vision/synthetic_pages.h"
 
 #include <algorithm>
 #include <cmath>

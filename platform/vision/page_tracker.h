@@ -15,9 +15,9 @@
 
 #include <opencv2/core.hpp>
 
-#include "platform/ar/hamming_matcher.h"
-#include "platform/ar/page_features.h"
-#include "platform/ar/pose_checks.h"
+#include "platform/vision/hamming_matcher.h"
+#include "platform/vision/page_features.h"
+#include "platform/vision/pose_checks.h"
 
 namespace cv {
 class ORB;

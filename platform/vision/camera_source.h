@@ -4,15 +4,18 @@
 // (CameraFeed). Read blocks until the next frame for a device (it paces
 // itself; files are paced by the caller at fps()) and never for a feed.
 // Files start over at their end, so a recorded camera never runs dry.
-// The only place that knows OpenCV's capture type is camera_source.cpp.
+// Devices and video files are read by the capture module
+// (platform/vision/capture), opened only when one is asked for.
+#include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include <opencv2/core.hpp>
 
 namespace ds {
 
-class CameraFeed;
+class FrameSupply;
 
 class CameraSource {
  public:
@@ -33,17 +36,22 @@ class CameraSource {
   virtual std::string failure() const { return {}; }
   // For a reading thread after a Read that gave nothing: waits a little
   // (less when the next frame comes sooner).
-  virtual void WaitForFrame();
+  virtual void WaitForFrame() { std::this_thread::sleep_for(std::chrono::milliseconds(20)); }
 
   // "N" opens device N; a folder plays its pictures in name order; anything
   // else is opened as a video file. Null with `error` when nothing opens.
   static std::unique_ptr<CameraSource> Open(const std::string& source, std::string& error);
-  // Reads what is pushed into `feed` (the producer keeps its own share).
-  static std::unique_ptr<CameraSource> FromFeed(std::shared_ptr<CameraFeed> feed);
+  // Reads what an outside producer pushes (through the engine's feed).
+  static std::unique_ptr<CameraSource> FromSupply(std::unique_ptr<FrameSupply> supply);
 
  protected:
   bool restarted_ = false;
   std::string description_;
 };
+
+// The capture module's entry: a device ("N") or a video file; null with `error`.
+using CaptureOpener = CameraSource* (*)(const std::string& source, bool device, std::string& error);
+// Capture linked in (tests, tools) instead of opened from its module.
+void LinkCapture(CaptureOpener open);
 
 }  // namespace ds

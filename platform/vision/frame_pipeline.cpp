@@ -1,4 +1,4 @@
-#include "platform/ar/frame_pipeline.h"
+#include "platform/vision/frame_pipeline.h"
 
 #include <chrono>
 

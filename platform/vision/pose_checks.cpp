@@ -1,4 +1,4 @@
-#include "platform/ar/pose_checks.h"
+#include "platform/vision/pose_checks.h"
 
 #include <algorithm>
 #include <cmath>

@@ -10,6 +10,8 @@
 
 #include <opencv2/core.hpp>
 
+#include "platform/ar/vision_library.h"  // kMinTextureScore
+
 namespace ds {
 
 // A 256-bit ORB descriptor, packed for popcount matching.
@@ -43,7 +45,6 @@ bool LoadPageFeatures(const std::string& pictureFile, const std::string& cacheDi
 // 0..100 from the spread and number of distinctive points: pages below
 // kMinTextureScore are too plain or too repetitive to be found reliably.
 int TextureScore(const PageFeatures& f);
-constexpr int kMinTextureScore = 40;
 constexpr int kModelLongSide = 640;
 constexpr int kModelFeatures = 600;
 

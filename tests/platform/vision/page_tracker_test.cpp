@@ -2,10 +2,17 @@
 // the real figures come from bench/page_tracker_bench.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 
-#include "platform/ar/page_tracker.h"
-#include "platform/ar/synthetic_pages.h"
+#include "platform/vision/page_tracker.h"
+#include "platform/vision/synthetic_pages.h"
 
 namespace ds {
 namespace {
@@ -132,6 +139,38 @@ TEST(PageFeatures, TextureScoreTellsBusyPagesFromPlainOnes) {
   const PageFeatures plain = ComputePageFeatures(MakePagePicture(1, true), "plain");
   EXPECT_GE(busy.textureScore, kMinTextureScore);
   EXPECT_LT(plain.textureScore, kMinTextureScore);
+}
+
+// A page read from its cache file is the model computed from the picture
+// (the refining picture and its corners included, so an open decodes no
+// picture); a cut-off cache file is computed anew, and bytes that are no
+// picture are refused whatever the cache holds.
+TEST(PageFeatures, TheCacheGivesTheComputedModelAndACutOffFileIsComputedAnew) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("page-cache-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  std::vector<uchar> png;
+  ASSERT_TRUE(cv::imencode(".png", MakePagePicture(2), png));
+  const std::string bytes(png.begin(), png.end());
+  auto same = [](const PageFeatures& a, const PageFeatures& b) {
+    return a.size == b.size && a.textureScore == b.textureScore && a.points == b.points &&
+           a.descriptors == b.descriptors && a.trackPoints == b.trackPoints && !a.grey.empty() &&
+           cv::countNonZero(a.grey != b.grey) == 0;
+  };
+  PageFeatures computed, cached, again;
+  std::string error;
+  ASSERT_TRUE(PageFeaturesOf(bytes, "page2", dir.string(), computed, error)) << error;
+  ASSERT_TRUE(PageFeaturesOf(bytes, "page2", dir.string(), cached, error)) << error;
+  EXPECT_TRUE(same(computed, cached));
+  ASSERT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+  const fs::path file = fs::directory_iterator(dir)->path();
+  fs::resize_file(file, fs::file_size(file) / 2);
+  ASSERT_TRUE(PageFeaturesOf(bytes, "page2", dir.string(), again, error)) << error;
+  EXPECT_TRUE(same(computed, again));
+  PageFeatures none;
+  EXPECT_FALSE(PageFeaturesOf("not a picture", "page9", dir.string(), none, error));
+  EXPECT_NE(error.find("page9"), std::string::npos) << error;
+  fs::remove_all(dir);
 }
 
 }  // namespace

@@ -14,8 +14,8 @@
 
 #include <opencv2/core.hpp>
 
-#include "platform/ar/camera_source.h"
-#include "platform/ar/page_tracker.h"
+#include "platform/vision/camera_source.h"
+#include "platform/vision/page_tracker.h"
 
 namespace ds {
 
