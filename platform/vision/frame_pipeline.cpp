@@ -59,6 +59,7 @@ void FramePipeline::Run() {
       std::swap(ready_, r);
       fresh_ = true;
     }
+    published_.notify_all();
     if (!source_->live()) {
       // A file plays at its own rate, not as fast as it can be read.
       next += std::chrono::microseconds(static_cast<long>(1e6 / source_->fps()));
@@ -77,6 +78,21 @@ bool FramePipeline::Poll(PipelineResult& out, double dt) {
     clock_ = serial_ > 0 ? clock_ - step : 0;
     if (clock_ > step) clock_ = 0;  // a long frame skips ahead, it does not replay
     return Produce(out);
+  }
+  if (!firstTaken_ && !source_->live()) {
+    // A recording's first frame is waited for (a bounded wait, once),
+    // tracked with the pages last set: the book's first frame then shows
+    // the recording and what is on it, however soon after the opening it
+    // comes. A live camera or a feed (which may wait for a permission) is
+    // never waited for.
+    std::unique_lock<std::mutex> lock(mutex_);
+    published_.wait_for(lock, std::chrono::milliseconds(kFirstFrameWaitMs),
+                        [&] { return fresh_ && !pagesPending_ && ready_.pageSet == pendingId_; });
+    firstTaken_ = fresh_;
+    if (!fresh_) return false;
+    std::swap(out, ready_);
+    fresh_ = false;
+    return true;
   }
   std::unique_lock<std::mutex> lock(mutex_, std::try_to_lock);
   if (!lock.owns_lock() || !fresh_) return false;

@@ -2,10 +2,12 @@
 // Camera frames in, recognised pages out. Threaded, a worker reads the
 // camera, runs the tracker and publishes the newest result; the main thread
 // takes it without waiting (a frame whose result is being published is
-// simply taken on the next call). Unthreaded (headless runs and tests),
+// simply taken on the next call), except the first frame of a recording
+// (a file or a folder), which it waits for (at most kFirstFrameWaitMs). Unthreaded (headless runs and tests),
 // Poll reads and tracks inline, one camera frame per 1/fps of game time, so
 // a scripted run is the same every time.
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -50,7 +52,10 @@ class FramePipeline {
   bool threaded_;
   std::thread worker_;
   std::atomic<bool> stop_{false};
+  static constexpr int kFirstFrameWaitMs = 1000;
   std::mutex mutex_;  // held only to swap results and page sets
+  std::condition_variable published_;
+  bool firstTaken_ = false;
   PipelineResult ready_;
   bool fresh_ = false;
   std::vector<PageFeatures> pendingPages_;

@@ -9,6 +9,14 @@
 
 namespace ds {
 
+void PrepareDecoders() {
+  // Camera frames are decoded on the tracker's thread while the window's
+  // pictures are on the main one; each format's decoder is set up by its
+  // first use, which must not race.
+  static const int ready = IMG_Init(IMG_INIT_JPG | IMG_INIT_PNG);
+  (void)ready;
+}
+
 cv::Mat DecodePicture(const void* bytes, size_t size, bool grey, std::string& error) {
   SDL_RWops* rw = SDL_RWFromConstMem(bytes, static_cast<int>(size));
   SDL_Surface* raw = rw ? IMG_Load_RW(rw, 1) : nullptr;

@@ -8,6 +8,8 @@
 
 namespace ds {
 
+// Sets up the decoders once; call it on one thread before decoding on others.
+void PrepareDecoders();
 // BGR (or grey when `grey`); empty with `error` when the bytes are no picture.
 cv::Mat DecodePicture(const void* bytes, size_t size, bool grey, std::string& error);
 cv::Mat ReadPictureFile(const std::string& file, bool grey, std::string& error);

@@ -7,6 +7,7 @@
 #include "platform/vision/camera_source.h"
 #include "platform/vision/frame_pipeline.h"
 #include "platform/vision/page_features.h"
+#include "platform/vision/picture_decode.h"
 
 namespace ds {
 namespace {
@@ -60,6 +61,7 @@ class Pipeline : public VisionPipeline {
 
 class Library : public VisionLibrary {
  public:
+  Library() { PrepareDecoders(); }
   std::unique_ptr<VisionPipeline> OpenCamera(const std::string& camera, bool threaded, std::string& error) override {
     auto source = CameraSource::Open(camera, error);
     if (!source) return nullptr;
