@@ -1,15 +1,18 @@
-// The book tracker's figures, on one core (OpenCV's own threads off), 640x480:
-//  - fresh detection of a view (aim: at most 15 ms per frame);
-//  - following a found page between detections (aim: at most 3 ms per frame);
-//  - recognition on the synthetic set: a single page found (aim 99%), two
-//    pages (aim 97%), frames with a page that is not there (aim 0), median
-//    corner error (aim 3 px); the same for pages poor in texture;
+// The book tracker's figures, on one core (OpenCV's own threads off), 640x480,
+// each printed beside its aim (aim_*):
+//  - fresh detection of a view: at most 6 ms with 9 pages, 9 ms with 32;
+//  - following a found page between detections: at most 2 ms per frame;
+//  - recognition on the synthetic set (its exposure changing frame to
+//    frame): a single page found in 99.5% of views, two pages in 99%, no
+//    frame with a page that is not there, median corner error at most 1 px;
+//    the same for pages poor in texture (found poorly, never falsely);
 //  - the camera picture plus one posed chapter drawn at 1920x1080 with the
-//    software renderer (aim: at most 8 ms).
+//    software renderer, a new camera frame each time: at most 3 ms CPU.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <ctime>
 #include <filesystem>
 
 #include <opencv2/core/utility.hpp>
@@ -17,6 +20,7 @@
 
 #include "platform/ar/book_tracking.h"
 #include "platform/ar/image_target.h"
+#include "platform/ar/simulated_camera.h"
 #include "platform/vision/page_tracker.h"
 #include "platform/vision/synthetic_pages.h"
 #include "platform/backend/sdl/painter.h"
@@ -67,9 +71,10 @@ void FreshDetection(benchmark::State& state) {
     ms.push_back(book.tracker.lastMs());
   }
   state.counters["median_ms"] = Median(ms);
+  state.counters["aim_ms"] = state.range(0) <= 9 ? 6 : 9;
   state.counters["pages"] = static_cast<double>(state.range(0));
 }
-BENCHMARK(FreshDetection)->Arg(4)->Arg(9)->Unit(benchmark::kMillisecond);
+BENCHMARK(FreshDetection)->Arg(1)->Arg(9)->Arg(32)->Unit(benchmark::kMillisecond);
 
 void Following(benchmark::State& state) {
   Book book(4, false);
@@ -83,6 +88,7 @@ void Following(benchmark::State& state) {
     if (!book.tracker.lastDetected()) follow.push_back(book.tracker.lastMs());
   }
   state.counters["follow_median_ms"] = Median(follow);
+  state.counters["aim_follow_ms"] = 2;
   state.counters["every_frame_median_ms"] = Median(all);  // with the search for a second page
 }
 BENCHMARK(Following)->Unit(benchmark::kMillisecond);
@@ -95,10 +101,13 @@ void SyntheticSet(benchmark::State& state) {
   for (auto _ : state) s = ScoreSet(book.tracker, frames, 1 + book.tracker.settings().detectEvery);
   auto pct = [](int a, int b) { return b ? 100.0 * a / b : 0.0; };
   state.counters["one_page_pct"] = pct(s.onePageFound, s.onePageFrames);
+  state.counters["aim_one_page_pct"] = 99.5;
   state.counters["two_pages_pct"] = pct(s.twoPageFound, s.twoPageFrames);
+  state.counters["aim_two_pages_pct"] = 99;
   state.counters["two_at_once_pct"] = pct(s.twoPageFoundAtOnce, s.twoPageFrames);
   state.counters["false_frames"] = s.falsePages;
   state.counters["corner_err_px"] = s.medianCornerError;
+  state.counters["aim_corner_err_px"] = 1;
   state.counters["detect_ms"] = s.detectMsMedian;
   int score = 0;
   for (const auto& p : book.tracker.pages()) score += p.textureScore;
@@ -142,6 +151,7 @@ void DrawCameraAndChapter(benchmark::State& state) {
       found += t->found() && t->gameObject()->ActiveInHierarchy() ? 1 : 0;
     state.counters["pages_drawn"] = found;
     state.counters["graphics"] = painter.stats().drawn;
+    state.counters["aim_cpu_ms"] = 3;
   }
   SDL_DestroyRenderer(renderer);
   SDL_FreeSurface(target);
@@ -151,6 +161,64 @@ void DrawCameraAndChapter(benchmark::State& state) {
   std::filesystem::remove_all(camera, ec);
 }
 BENCHMARK(DrawCameraAndChapter)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Repetitions(5)->DisplayAggregatesOnly(true);
+
+// The book held still, as a window runs it at 60 Hz: each frame steps the
+// world and asks whether anything visible changed (Painter::FrameKey); it
+// draws only then. 0: the simulated camera with a page in view; 1: a
+// recorded 30 fps camera following a page. Counters: frames drawn of 600
+// (aim 0 for the still book; for the camera, at most one a camera frame)
+// and the share of one core it all took (aim 1% for the still book).
+void BookAt60Hz(benchmark::State& state) {
+  Debug::SetStderr(false);
+  World::Get().Reset();
+  BookTracking::Get().Reset();
+  Screen::SetSize(1920, 1080);
+  const bool camera = state.range(0) == 1;
+  const std::string fixture = std::string(DS_SOURCE_DIR) + "/tests/fixtures/ar";
+  const std::string frames = (std::filesystem::temp_directory_path() / "book-bench-60hz").string();
+  std::string error;
+  if (!Content::Install(fixture) || (camera && !WriteSet(MakeSweep(MakePagePicture(1), 30, 2), frames, error)) ||
+      (camera && !BookTracking::Get().OpenCamera(frames, false, error)) || !SceneManager::LoadNow("Book")) {
+    state.SkipWithError(("cannot set up the book fixture: " + error).c_str());
+    return;
+  }
+  if (!camera) SimulatedCamera::SetPage(1, true);
+  SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 1920, 1080, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
+  {
+    Painter painter(renderer);
+    for (int i = 0; i < 30; ++i) World::Get().Step(1.0 / 60);
+    painter.Draw();
+    uint64_t shown = painter.FrameKey();
+    constexpr int kFrames = 600;
+    int drawn = 0;
+    double cpu = 0;
+    for (auto _ : state) {
+      const std::clock_t c0 = std::clock();
+      for (int i = 0; i < kFrames; ++i) {
+        World::Get().Step(1.0 / 60);
+        if (const uint64_t key = painter.FrameKey(); key != shown) {
+          painter.Draw();
+          SDL_RenderPresent(renderer);
+          shown = key;
+          ++drawn;
+        }
+      }
+      cpu = static_cast<double>(std::clock() - c0) / CLOCKS_PER_SEC;
+    }
+    state.counters["frames_drawn_of_600"] = drawn;
+    state.counters["core_pct"] = 100 * cpu / (kFrames / 60.0);
+    if (!camera) state.counters["aim_core_pct"] = 1;
+    else state.counters["aim_drawn_at_most"] = kFrames / 2;
+  }
+  SDL_DestroyRenderer(renderer);
+  SDL_FreeSurface(target);
+  World::Get().Reset();
+  BookTracking::Get().Reset();
+  std::error_code ec;
+  std::filesystem::remove_all(frames, ec);
+}
+BENCHMARK(BookAt60Hz)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

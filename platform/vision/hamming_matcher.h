@@ -1,8 +1,7 @@
 #pragma once
-// Brute-force Hamming matching of packed 256-bit descriptors: for every query
-// the best and second-best model descriptor, by popcount. Fast enough for a
-// book of a dozen pages at a thousand points each; past that an LSH index
-// would take its place behind the same call.
+// Hamming matching of packed 256-bit descriptors: for every query the best
+// and second-best model descriptor, by popcount; brute force, or through an
+// index whose cost grows slowly with the model (HammingIndex).
 #include <bit>
 #include <cstdint>
 #include <vector>
@@ -32,5 +31,29 @@ struct Match2 {
 // Two nearest model descriptors for each query; `out` keeps its capacity.
 void MatchTwoNearest(const std::vector<Descriptor>& query, const std::vector<Descriptor>& model,
                      std::vector<Match2>& out);
+
+// Two nearest model descriptors found through an index: tables of
+// descriptors keyed by a few of their bits (different bits in each table),
+// each looked up at the query's key and at the keys one bit away. Close
+// descriptors share a key in some table almost always, so the cost grows
+// with the buckets visited, not with the model. Exact (the brute force
+// above) for small models, where that is as fast.
+class HammingIndex {
+ public:
+  void Build(const std::vector<Descriptor>& model);
+  void Match(const std::vector<Descriptor>& query, std::vector<Match2>& out);
+  size_t size() const { return model_.size(); }
+
+ private:
+  static constexpr int kTables = 6, kBits = 12;
+  static constexpr size_t kExactBelow = 3000;
+  uint32_t Key(const Descriptor& d, int table) const;
+  std::vector<Descriptor> model_;
+  std::vector<uint16_t> bits_;                  // kTables * kBits bit positions
+  std::vector<uint32_t> start_;                 // per table, (1 << kBits) + 1 bucket starts
+  std::vector<uint32_t> entries_;               // per table, model indices by key
+  std::vector<uint32_t> seen_;                  // per model entry: the query that last visited it
+  uint32_t stamp_ = 0;
+};
 
 }  // namespace ds

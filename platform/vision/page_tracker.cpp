@@ -39,6 +39,25 @@ void Thin(std::vector<cv::Point2f>& model, std::vector<cv::Point2f>& frame, size
   frame.swap(f);
 }
 
+// Copies `grey` with its brightness and contrast brought to fixed values:
+// a camera that changes its exposure between frames then breaks no flow.
+void Normalise(const cv::Mat& grey, cv::Mat& out) {
+  cv::Scalar mean, sd;
+  cv::meanStdDev(grey, mean, sd);
+  const double gain = 52.0 / std::max(sd[0], 4.0);
+  grey.convertTo(out, CV_8U, gain, 128.0 - mean[0] * gain);
+}
+
+// Brings `picture` to the mean and spread of `like` (the warped page against
+// the frame's part under it).
+void Match(cv::Mat& picture, const cv::Mat& like) {
+  cv::Scalar pm, ps, lm, ls;
+  cv::meanStdDev(picture, pm, ps);
+  cv::meanStdDev(like, lm, ls);
+  const double gain = std::clamp(ls[0] / std::max(ps[0], 1.0), 0.25, 4.0);
+  picture.convertTo(picture, CV_8U, gain, lm[0] - pm[0] * gain);
+}
+
 }  // namespace
 
 PageTracker::PageTracker(TrackerSettings s)
@@ -50,6 +69,7 @@ int PageTracker::AddPage(PageFeatures page) {
   offset_.push_back(static_cast<int>(allDescriptors_.size()));
   allDescriptors_.insert(allDescriptors_.end(), page.descriptors.begin(), page.descriptors.end());
   owner_.insert(owner_.end(), page.descriptors.size(), index);
+  indexed_ = false;
   pages_.push_back(std::move(page));
   return index;
 }
@@ -146,7 +166,11 @@ void PageTracker::Detect(const cv::Mat& grey) {
   if (desc.rows == 0) return;
   query_.resize(static_cast<size_t>(desc.rows));
   for (int i = 0; i < desc.rows; ++i) query_[static_cast<size_t>(i)] = PackDescriptor(desc.ptr<uint8_t>(i));
-  MatchTwoNearest(query_, allDescriptors_, matches_);
+  if (!indexed_) {
+    index_.Build(allDescriptors_);
+    indexed_ = true;
+  }
+  index_.Match(query_, matches_);
 
   // Ratio-test matches, grouped by the page of the best model point.
   const size_t nPages = pages_.size();
@@ -221,6 +245,7 @@ bool PageTracker::Refine(const cv::Mat& grey, int page, Track& tr) {
   std::vector<uchar> st, mask;
   std::vector<float> err;
   const cv::TermCriteria stop(cv::TermCriteria::COUNT | cv::TermCriteria::EPS, 20, 0.03);
+  Match(warped_, part);
   cv::calcOpticalFlowPyrLK(warped_, part, kept, to, st, err, {15, 15}, 1, stop);
   std::vector<cv::Point2f> m, f;
   for (size_t i = 0; i < to.size(); ++i) {
@@ -264,7 +289,7 @@ const std::vector<PagePose>& PageTracker::Process(const cv::Mat& grey) {
   // The pyramid may point into the picture it was built from, and the
   // caller's frame buffer is reused: the tracker keeps its own copies.
   cv::Mat& own = own_[frameNo_ & 1];
-  grey.copyTo(own);
+  Normalise(grey, own);
   std::vector<cv::Mat> pyramid;
   cv::buildOpticalFlowPyramid(own, pyramid, kFlowWindow, kFlowLevels, false);
   Follow(own, pyramid);

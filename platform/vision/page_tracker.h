@@ -84,6 +84,8 @@ class PageTracker {
   cv::Ptr<cv::ORB> orb_;  // made from s_: each tracker detects with its own settings
   std::vector<PageFeatures> pages_;
   std::vector<Descriptor> allDescriptors_;
+  HammingIndex index_;  // over allDescriptors_, built when detection first needs it
+  bool indexed_ = false;
   std::vector<int> owner_;   // page of each entry of allDescriptors_
   std::vector<int> offset_;  // where each page's entries start
   std::vector<Track> tracks_;

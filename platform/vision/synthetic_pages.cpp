@@ -304,12 +304,16 @@ bool WriteSet(const std::vector<SyntheticFrame>& frames, const std::string& dir,
 SetScore ScoreSet(PageTracker& tracker, const std::vector<SyntheticFrame>& frames, int holdFrames) {
   SetScore s;
   std::vector<double> errors, times;
-  cv::Mat grey;
+  cv::Mat grey, shown;
+  cv::RNG exposure(0x5eed);
   for (const SyntheticFrame& f : frames) {
     tracker.Reset();
     cv::cvtColor(f.image, grey, cv::COLOR_BGR2GRAY);
     for (int k = 0; k < std::max(holdFrames, 1); ++k) {
-      const auto& found = tracker.Process(grey);
+      // A camera's exposure jumps from frame to frame.
+      if (k == 0) grey.copyTo(shown);
+      else grey.convertTo(shown, CV_8U, exposure.uniform(0.75, 1.3), exposure.uniform(-20.0, 20.0));
+      const auto& found = tracker.Process(shown);
       if (k == 0) times.push_back(tracker.lastMs());
       int right = 0;
       bool wrong = false;

@@ -60,7 +60,8 @@ struct SetScore {
 };
 
 // Every frame is a new view (the tracker starts afresh), held still for
-// `holdFrames` camera frames as a child holds the tablet: a second page is
+// `holdFrames` camera frames as a child holds the tablet, its brightness
+// and contrast changing from frame to frame as a camera's exposure does: a second page is
 // looked for on later frames of a view, outside the first one. Scored on the
 // view's last frame; a page that is not there counts on any frame.
 SetScore ScoreSet(PageTracker& tracker, const std::vector<SyntheticFrame>& frames, int holdFrames = 1);

@@ -11,6 +11,7 @@
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 
+#include "platform/vision/hamming_matcher.h"
 #include "platform/vision/page_tracker.h"
 #include "platform/vision/synthetic_pages.h"
 
@@ -40,28 +41,41 @@ TEST(PageTracker, FindsPagesOfTheSyntheticSetAndNeverOneThatIsNotThere) {
   EXPECT_LT(s.medianCornerError, 3.0);
 }
 
+// Following holds through a sweep, also when the camera's exposure jumps
+// between frames (brightness and contrast), which breaks a plain flow.
 TEST(PageTracker, FollowsAMovingPageWithoutDetectingEveryFrame) {
-  Book book(3);
-  const auto frames = MakeSweep(book.pictures[1], 60, 3);
-  int found = 0, detections = 0;
-  double worst = 0;
-  cv::Mat grey;
-  for (const auto& f : frames) {
-    cv::cvtColor(f.image, grey, cv::COLOR_BGR2GRAY);
-    const auto& poses = book.tracker.Process(grey);
-    detections += book.tracker.lastDetected() ? 1 : 0;
-    for (const auto& p : poses) {
-      ASSERT_EQ(p.page, 1);
-      ++found;
-      for (int k = 0; k < 4; ++k) {
-        const cv::Point2f d = p.corners[static_cast<size_t>(k)] - f.truth[0].corners[static_cast<size_t>(k)];
-        worst = std::max(worst, static_cast<double>(std::hypot(d.x, d.y)));
+  struct Case {
+    const char* what;
+    double gain[2], offset[2];  // alternating frame to frame
+  } cases[] = {
+      {"steady exposure", {1, 1}, {0, 0}},
+      {"exposure jumping", {0.7, 1.25}, {18, -15}},
+  };
+  for (const Case& c : cases) {
+    Book book(3);
+    const auto frames = MakeSweep(book.pictures[1], 60, 3);
+    int found = 0, detections = 0;
+    double worst = 0;
+    cv::Mat grey, shown;
+    for (size_t i = 0; i < frames.size(); ++i) {
+      cv::cvtColor(frames[i].image, grey, cv::COLOR_BGR2GRAY);
+      grey.convertTo(shown, CV_8U, c.gain[i % 2], c.offset[i % 2]);
+      const auto& poses = book.tracker.Process(shown);
+      detections += book.tracker.lastDetected() ? 1 : 0;
+      for (const auto& p : poses) {
+        ASSERT_EQ(p.page, 1) << c.what;
+        ++found;
+        for (int k = 0; k < 4; ++k) {
+          const cv::Point2f d = p.corners[static_cast<size_t>(k)] - frames[i].truth[0].corners[static_cast<size_t>(k)];
+          worst = std::max(worst, static_cast<double>(std::hypot(d.x, d.y)));
+        }
       }
     }
+    EXPECT_GE(found, 58) << c.what;
+    // Only the search for a second page.
+    EXPECT_LE(detections, 60 / book.tracker.settings().detectEvery + 2) << c.what;
+    EXPECT_LT(worst, 8.0) << c.what;
   }
-  EXPECT_GE(found, 58);
-  EXPECT_LE(detections, 60 / book.tracker.settings().detectEvery + 2);  // only the search for a second page
-  EXPECT_LT(worst, 8.0);
 }
 
 // Settings belong to each tracker: one that keeps too few frame points to
@@ -171,6 +185,38 @@ TEST(PageFeatures, TheCacheGivesTheComputedModelAndACutOffFileIsComputedAnew) {
   EXPECT_FALSE(PageFeaturesOf("not a picture", "page9", dir.string(), none, error));
   EXPECT_NE(error.find("page9"), std::string::npos) << error;
   fs::remove_all(dir);
+}
+
+// The index over many pages' points finds, for points of a camera frame,
+// the nearest page point that brute force finds whenever that one is close
+// (the matches the ratio test can keep), at a small share of the distances.
+TEST(HammingIndex, FindsTheCloseNearestPointsBruteForceFinds) {
+  std::vector<cv::Mat> pictures;
+  std::vector<Descriptor> model;
+  for (uint32_t i = 1; i <= 16; ++i) {
+    pictures.push_back(MakePagePicture(i));
+    const PageFeatures f = ComputePageFeatures(pictures.back(), "p");
+    model.insert(model.end(), f.descriptors.begin(), f.descriptors.end());
+  }
+  cv::RNG rng(3);
+  cv::Mat grey;
+  cv::cvtColor(MakeFrame(pictures, {FrameKind::OnePage, {640, 480}, 0.0}, rng).image, grey, cv::COLOR_BGR2GRAY);
+  const PageFeatures frame = ComputePageFeatures(grey, "frame");
+  std::vector<Match2> exact, indexed;
+  MatchTwoNearest(frame.descriptors, model, exact);
+  HammingIndex index;
+  index.Build(model);
+  index.Match(frame.descriptors, indexed);
+  ASSERT_EQ(exact.size(), indexed.size());
+  int close = 0, same = 0;
+  for (size_t i = 0; i < exact.size(); ++i) {
+    if (exact[i].bestDistance > 40) continue;
+    ++close;
+    same += indexed[i].best == exact[i].best ? 1 : 0;
+    EXPECT_GE(indexed[i].secondDistance, exact[i].secondDistance);  // never nearer than the truth
+  }
+  ASSERT_GT(close, 50);
+  EXPECT_GE(same, close * 95 / 100) << same << " of " << close;
 }
 
 }  // namespace
