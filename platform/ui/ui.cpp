@@ -19,7 +19,7 @@ namespace {
 const int inputPhase = World::Get().AddPhase(Phase::Input, [] { EventSystem::Get().Process(); });
 const int layoutPhase = World::Get().AddPhase(Phase::Layout, [] { Ui::Layout(); });
 
-const InputField* FieldShowing(const Text* t) {
+const InputField* FieldOf(const Text* t) {
   // The field is the label's object or one of its nearest ancestors.
   int depth = 0;
   for (const Object* o = t->gameObject(); o && depth < 4; o = o->parent(), ++depth)
@@ -48,10 +48,12 @@ const std::vector<InputField*>& Ui::InputFieldsInDrawOrder() {
   return DrawList::InputFields();
 }
 
+const InputField* Ui::FieldShowing(const Text* t) { return t ? FieldOf(t) : nullptr; }
+
 const std::string& Ui::VisibleText(const Text* t) {
   static const std::string empty;
   if (!t) return empty;
-  if (const InputField* f = FieldShowing(t)) return f->DisplayText();
+  if (const InputField* f = FieldOf(t)) return f->DisplayText();
   return t->text;
 }
 

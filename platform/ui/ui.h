@@ -25,6 +25,7 @@ class Ui {
   // What a label shows. For the label of a password field this is the mask:
   // the real text never comes out here.
   static const std::string& VisibleText(const Text* text);
+  static const InputField* FieldShowing(const Text* text);  // the field whose label it is, if any
   // The centre of an object's rect in screen pixels (where to press it),
   // and its rect's bounds there; content drawn behind the widgets through
   // a pose (a book page's) is placed by that pose.

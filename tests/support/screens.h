@@ -46,7 +46,7 @@ inline const std::string kSortingPlayed =
 
 inline const Screen kScreens[] = {
     {"Main", "Login", "click-text 登出\nwait 1.5\n"},
-    {"Main", "Login typed", "click-text 登出\nwait 1.5\ntype Canvas/Login/UserName 陳大文\ntype Canvas/Login/PassWord demo1234\n"},
+    {"Main", "Login typed", "click-text 登出\nwait 1.5\ntype Canvas/Login/UserName 陳大文\ntype Canvas/Login/PassWord schoolpassword2027\n"},
     {"Main", "Games", "click-text 開始遊戲\nwait 1.5\n"},
     {"Main", "Activities", "click-text 開始遊戲\nwait 1.5\nclick-text 我要刷牙\nwait 1.5\n"},
     {"Main", "Difficulty", "click-text 開始遊戲\nwait 1.5\nclick-text 我要刷牙\nwait 1.5\nclick-text 步驟你要知\nwait 1.5\n"},

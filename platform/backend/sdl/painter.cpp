@@ -300,15 +300,30 @@ void Painter::DrawText(const Text& text, float alpha) {
   const TextCache::Entry& e = texts_.Get(shown, st);
   const float wl = static_cast<float>(e.metrics.width) / k, hl = static_cast<float>(e.metrics.height) / k;
   const float blockH = e.metrics.width > 0 ? hl : e.metrics.lineHeight / k;
-  const float left = r.x + (r.width - wl) * st.across;
+  // A field's one line longer than its box shows its end, where typing
+  // goes, cut at the box (a long password would spill out of it).
+  const bool scrolled = !text.wrap && wl > r.width + 1 && Ui::FieldShowing(&text);
+  const float left = scrolled ? r.x + r.width - wl : r.x + (r.width - wl) * st.across;
   const float top = r.y + r.height - (r.height - blockH) * down;
+  SDL_Rect outer{};
+  const bool outerClip = scrolled && SDL_RenderIsClipEnabled(renderer_);
+  if (outerClip) SDL_RenderGetClipRect(renderer_, &outer);
+  if (Vector2 lo, hi; scrolled && Ui::ScreenBounds(text.gameObject(), lo, hi)) {
+    const int x0 = static_cast<int>(std::lround(lo.x)), x1 = static_cast<int>(std::lround(hi.x));
+    const int y0 = Screen::height - static_cast<int>(std::lround(hi.y));
+    const int y1 = Screen::height - static_cast<int>(std::lround(lo.y));
+    SDL_Rect own{x0, y0, x1 - x0, y1 - y0};
+    if (outerClip) SDL_IntersectRect(&own, &outer, &own);
+    SDL_RenderSetClipRect(renderer_, &own);
+  }
   if (e.texture) {
     const float sx = AxisLength(m, {1, 0, 0}), sy = AxisLength(m, {0, 1, 0});
     const bool exact = std::fabs(sx - k) < 0.001f && std::fabs(sy - k) < 0.001f;
     Quad(m, {left, top - hl, wl, hl}, e.texture, {0, 0, 1, 1}, e.metrics.width, e.metrics.height, Color::White(),
          alpha, false, exact);
   }
-  if (e.metrics.width > 0 && (hl > r.height + 1 || (!text.wrap && wl > r.width + 1)))
+  if (scrolled) SDL_RenderSetClipRect(renderer_, outerClip ? &outer : nullptr);
+  if (e.metrics.width > 0 && (hl > r.height + 1 || (!text.wrap && !scrolled && wl > r.width + 1)))
     overflowing_.push_back(&text);
   Caret(m, text, st, k, left, top, e.metrics, alpha);
 }
