@@ -1,11 +1,15 @@
 #include "shell/data_controller.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <ctime>
 #include <vector>
 
 #include "platform/store/data_dir.h"
+#include "platform/ui/access_options.h"
 #include "shell/log_text.h"
+#include "shell/play_wording.h"
 #include "shell/record_text.h"
 #include "shell/school_probe.h"
 #include "shell/server_config.h"
@@ -43,6 +47,28 @@ void DataController::Start() {
   RetryOutbox();
 }
 
+std::string DataController::NowUtc() {
+  const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+  std::tm tm{};
+  gmtime_r(&now, &tm);
+  char buf[32];
+  std::strftime(buf, sizeof buf, "%Y-%m-%dT%H:%M:%SZ", &tm);
+  return buf;
+}
+
+// The way of playing as the instructions word it, with the switches told apart.
+std::string DataController::PlayMode() {
+  switch (PlayWording::Now()) {
+    case PlayWording::Way::Switches:
+      return ds::AccessOptions::Get().scan == ds::ScanMode::OneSwitch ? "switch1" : "switch2";
+    case PlayWording::Way::Taps:
+      return "tap";
+    case PlayWording::Way::Finger:
+      break;
+  }
+  return "drag";
+}
+
 void DataController::Upload(const std::string& data) { StartTask(UploadDataToWeb(data)); }
 
 // The record is on disk before anything is sent; the posting itself is the
@@ -53,6 +79,8 @@ ds::Task DataController::UploadDataToWeb(std::string data) {
   shell::OutboxEntry entry;
   entry.key = shell::RecordOutbox::NewKey();
   for (size_t i = 0; i < 6; ++i) entry.fields[i] = pieces[i];
+  entry.endedAt = NowUtc();
+  entry.playMode = PlayMode();
   const std::string key = entry.key;
   if (!outbox_.Add(std::move(entry)))
     ds::Debug::Log("Upload: record " + ShortKey(key) + " is not on disk; it is kept until the app ends");
@@ -63,6 +91,9 @@ ds::HttpRequestPtr DataController::Send(const std::string& base, const shell::Ou
   dataUploadLink = base + kRecordPath;
   ds::Http::Fields form;
   for (size_t i = 0; i < 6; ++i) form.emplace_back(kFieldNames[i], entry.fields[i]);
+  // After the six, so a page that reads only those sees the form it knows.
+  if (!entry.endedAt.empty()) form.emplace_back(kEndedAtField, entry.endedAt);
+  if (!entry.playMode.empty()) form.emplace_back(kPlayModeField, entry.playMode);
   return ds::Http::PostForm(dataUploadLink, form, {{kKeyHeader, entry.key}});
 }
 

@@ -35,6 +35,14 @@ class DataController : public ds::Component {
   // client keeps 6 connections to a server; the rest queue there).
   static constexpr int kPostsAtOnce = 32;
   static constexpr const char* kFieldNames[6] = {"gameId", "studentId", "level", "score", "time", "data"};
+  static constexpr const char* kEndedAtField = "endedAt";
+  static constexpr const char* kPlayModeField = "playMode";
+  // When a game ends: now, UTC, "2027-01-04T09:30:05Z".
+  static std::string NowUtc();
+  // How games are played under the access settings now: "switch1" or
+  // "switch2" while scanning, else "tap" with tap-to-carry on (a drag
+  // works too then), else "drag".
+  static std::string PlayMode();
 
   void Awake() override;
   void Start() override;

@@ -50,6 +50,8 @@ std::string RecordOutbox::Encode(const std::vector<OutboxEntry>& entries) {
     if (e.refusals > 0) r["refusals"] = e.refusals;
     if (!e.lastError.empty()) r["lastError"] = e.lastError;
     if (e.lastStatus > 0) r["lastStatus"] = e.lastStatus;
+    if (!e.endedAt.empty()) r["endedAt"] = e.endedAt;
+    if (!e.playMode.empty()) r["playMode"] = e.playMode;
     list.push_back(std::move(r));
   }
   // One record a line: small, and still readable for a person.
@@ -92,6 +94,8 @@ bool RecordOutbox::Decode(const std::string& text, std::vector<OutboxEntry>& ent
       if (auto it = r.find("lastError"); it != r.end() && it->is_string()) e.lastError = it->get<std::string>();
       if (auto it = r.find("lastStatus"); it != r.end() && it->is_number_unsigned() && *it < 1000)
         e.lastStatus = it->get<int>();
+      if (auto it = r.find("endedAt"); it != r.end() && it->is_string()) e.endedAt = it->get<std::string>();
+      if (auto it = r.find("playMode"); it != r.end() && it->is_string()) e.playMode = it->get<std::string>();
       entries.push_back(std::move(e));
     }
     ++index;

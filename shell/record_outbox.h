@@ -18,6 +18,11 @@ struct OutboxEntry {
 
   std::string key;                   // random UUID, fixed when the record enters
   std::array<std::string, 6> fields; // gameId, studentId, level, score, time, data
+  // Sent beside the six as "endedAt" and "playMode", which a school server
+  // that reads only the six ignores: when the game ended (UTC,
+  // "2027-01-04T09:30:05Z") and how it was played ("tap", "drag",
+  // "switch1", "switch2"). Empty in a record from an older outbox.
+  std::string endedAt, playMode;
   // Kept in the file only when set, so a file without them (an older one)
   // reads as a record nobody has refused yet.
   int refusals = 0;       // 4xx answers (not 408/429) so far

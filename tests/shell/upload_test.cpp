@@ -3,10 +3,13 @@
 #include <signal.h>
 
 #include <algorithm>
+#include <ctime>
 #include <fstream>
 #include <regex>
 #include <sstream>
 
+#include "platform/ui/access_options.h"
+#include "server/database.h"
 #include "shell/school_probe.h"
 #include "tests/shell/school_server.h"
 #include "tests/shell/scripted_server.h"
@@ -98,19 +101,63 @@ TEST_F(ShellUpload, TheRecordIsCutIntoTheSixFieldsOfTheForm) {
     ASSERT_TRUE(StepUntil([] { return OutboxEmpty(); }));
   }
   EXPECT_EQ(server.Records(), want);
+  // The reference server keeps when and how each was played beside them.
+  std::string error;
+  const auto store = dsserver::Database::Open(server.Db(), dsserver::Database::Mode::MustExist, &error);
+  ASSERT_TRUE(store) << error;
+  const auto stored = store->StoredRecords();
+  ASSERT_TRUE(stored);
+  ASSERT_EQ(stored->size(), want.size());
+  for (const auto& r : *stored) {
+    EXPECT_EQ(r.play.mode, ds::AccessOptions::Get().tapToCarry ? "tap" : "drag");
+    EXPECT_EQ(r.play.endedAt.size(), 20u) << r.play.endedAt;
+    EXPECT_LE(r.play.endedAt.substr(0, 19), r.receivedAt.substr(0, 19)) << "ended before it arrived";
+  }
 }
 
-TEST_F(ShellUpload, ThePostIsTheSixFieldsInOrderWithTheRecordsKey) {
+// The six fields first, as a school server's page reads them; then when
+// the game ended and how it was played, which such a page never looks at:
+// the scripted server answers as it does, and the record is delivered.
+TEST_F(ShellUpload, ThePostIsTheSixFieldsInOrderWithTheRecordsKeyThenWhenAndHowItWasPlayed) {
+  struct Case {
+    bool tapToCarry;
+    ds::ScanMode scan;
+    const char* mode;
+  } cases[] = {{true, ds::ScanMode::Off, "tap"},
+               {false, ds::ScanMode::Off, "drag"},
+               {true, ds::ScanMode::OneSwitch, "switch1"},
+               {false, ds::ScanMode::TwoSwitches, "switch2"}};
   ScriptedServer server;
   UseServer(server.Base());
   Ready();
-  Finish("G04,S1,0,3,12.5,0:0:T|1:2:F");
-  ASSERT_TRUE(StepUntil([] { return OutboxEmpty(); }));
-  const auto seen = server.Requests(kRecordPath);
-  ASSERT_EQ(seen.size(), 1u);
-  EXPECT_EQ(seen[0].body, "gameId=G04&studentId=S1&level=0&score=3&time=12.5&data=0%3A0%3AT%7C1%3A2%3AF");
-  EXPECT_TRUE(std::regex_match(seen[0].key, std::regex("[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}")))
-      << seen[0].key;
+  const ds::AccessOptions kept = ds::AccessOptions::Get();
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].mode);
+    ds::AccessOptions::Get().tapToCarry = cases[i].tapToCarry;
+    ds::AccessOptions::Get().scan = cases[i].scan;
+    const std::time_t before = std::time(nullptr);
+    Finish("G04,S1,0,3,12.5,0:0:T|1:2:F");
+    ASSERT_TRUE(StepUntil([] { return OutboxEmpty(); }));
+    const auto seen = server.Requests(kRecordPath);
+    ASSERT_EQ(seen.size(), i + 1);
+    const std::string six = "gameId=G04&studentId=S1&level=0&score=3&time=12.5&data=0%3A0%3AT%7C1%3A2%3AF";
+    ASSERT_EQ(seen[i].body.substr(0, six.size()), six);
+    std::smatch m;
+    const std::string extra = seen[i].body.substr(six.size());
+    ASSERT_TRUE(std::regex_match(extra, m,
+                                 std::regex("&endedAt=(\\d{4}-\\d\\d-\\d\\d)T(\\d\\d)%3A(\\d\\d)%3A(\\d\\d)Z&playMode=(\\w+)")))
+        << seen[i].body;
+    std::tm tm{};
+    strptime((m[1].str() + " " + m[2].str() + ":" + m[3].str() + ":" + m[4].str()).c_str(), "%Y-%m-%d %H:%M:%S", &tm);
+    const std::time_t ended = timegm(&tm);
+    EXPECT_GE(ended, before);
+    EXPECT_LE(ended, std::time(nullptr)) << "the time the game ended, in UTC";
+    EXPECT_EQ(m[5].str(), cases[i].mode);
+    EXPECT_TRUE(std::regex_match(seen[i].key,
+                                 std::regex("[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}")))
+        << seen[i].key;
+  }
+  ds::AccessOptions::Get() = kept;
   EXPECT_EQ(ds::Debug::Lines().back(), "");  // the request's error text: none
 }
 
@@ -505,11 +552,15 @@ TEST(RecordOutboxFile, TheAddedFieldsAreOptionalBothWays) {
             "{\"records\": [\n  {\"fields\":[\"G01\",\"S1\",\"0\",\"1\",\"2\",\"a\"],\"key\":\"k1\"}\n]}\n");
   fresh.refusals = 1;
   fresh.lastError = "HTTP 400";
+  fresh.endedAt = "2027-01-04T09:30:05Z";
+  fresh.playMode = "switch2";
   std::vector<shell::OutboxEntry> back;
   std::string why;
   ASSERT_TRUE(shell::RecordOutbox::Decode(shell::RecordOutbox::Encode({fresh}), back, why));
   EXPECT_EQ(back[0].refusals, 1);
   EXPECT_EQ(back[0].lastError, "HTTP 400");
+  EXPECT_EQ(back[0].endedAt, "2027-01-04T09:30:05Z") << "a record sent after a restart still says when it was played";
+  EXPECT_EQ(back[0].playMode, "switch2");
 }
 
 TEST_F(ShellUpload, ARetryAfterALostReplyIsNotStoredTwice) {
