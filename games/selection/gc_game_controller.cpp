@@ -4,7 +4,7 @@
 
 #include "games/selection/cc_answers.h"
 #include "games/selection/selection_ui.h"
-#include "games/single/draggable_object_view.h"
+#include "games/weather/change_clothes_draggable_object_view.h"
 #include "platform/anim/animator.h"
 #include "platform/audio/audio_source.h"
 #include "platform/ui/button.h"

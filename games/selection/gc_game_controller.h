@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "games/selection/cc_levels.h"
-#include "games/single/clothes_host.h"
+#include "games/weather/clothes_host.h"
 #include "platform/core/engine.h"
 #include "platform/core/task.h"
 #include "shell/game_record.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "games/selection/children.h"
-#include "games/selection/draggable_object_view.h"
+#include "games/selection/toilet_game_draggable_object_view.h"
 #include "games/selection/selection_ui.h"
 #include "games/selection/tg_answers.h"
 #include "platform/anim/animator.h"

@@ -3,8 +3,8 @@
 #include <charconv>
 
 #include "games/selection/cc_answers.h"
-#include "games/single/draggable_object_view.h"
 #include "games/single/weather_rule.h"
+#include "games/weather/change_clothes_draggable_object_view.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform_utility.h"
 #include "platform/ui/sprite.h"

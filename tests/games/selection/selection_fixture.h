@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "games/selection/clickable_object_view.h"
-#include "games/selection/draggable_object_view.h"
+#include "games/selection/toilet_game_draggable_object_view.h"
 #include "games/selection/ft_answers.h"
 #include "games/selection/ft_game_controller.h"
 #include "games/selection/tg_answers.h"

@@ -7,7 +7,7 @@
 
 #include "games/selection/cc_answers.h"
 #include "games/selection/gc_game_controller.h"
-#include "games/single/draggable_object_view.h"
+#include "games/weather/change_clothes_draggable_object_view.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/sprite.h"

@@ -5,9 +5,9 @@
 #include "games/selection/selection_fixture.h"
 
 #include "games/single/change_cloth_game_controller.h"
-#include "games/single/clothes_voice.h"
-#include "games/single/draggable_object_view.h"
 #include "games/single/weather_rule.h"
+#include "games/weather/change_clothes_draggable_object_view.h"
+#include "games/weather/clothes_voice.h"
 #include "platform/audio/audio_source.h"
 #include "platform/ui/canvas.h"
 #include "shell/item.h"

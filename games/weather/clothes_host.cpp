@@ -1,4 +1,4 @@
-#include "games/single/clothes_host.h"
+#include "games/weather/clothes_host.h"
 
 namespace ChangeClothes {
 

@@ -1,4 +1,4 @@
-#include "games/selection/draggable_object_view.h"
+#include "games/selection/toilet_game_draggable_object_view.h"
 
 #include "games/selection/children.h"
 #include "games/selection/tg_game_controller.h"

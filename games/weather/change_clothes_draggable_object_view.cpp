@@ -1,7 +1,7 @@
-#include "games/single/draggable_object_view.h"
+#include "games/weather/change_clothes_draggable_object_view.h"
 
-#include "games/single/clothes_host.h"
-#include "games/single/clothes_voice.h"
+#include "games/weather/clothes_host.h"
+#include "games/weather/clothes_voice.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/sprite.h"

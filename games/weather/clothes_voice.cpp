@@ -1,6 +1,6 @@
-#include "games/single/clothes_voice.h"
+#include "games/weather/clothes_voice.h"
 
-#include "games/single/clothes_host.h"
+#include "games/weather/clothes_host.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
 #include "shell/item.h"

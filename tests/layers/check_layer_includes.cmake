@@ -1,0 +1,101 @@
+# Compares what each module's files include with what its CMake library
+# declares it builds on: a quoted include of another module's folder is
+# allowed only when that module is among the declared dependencies (directly
+# or through them). Also refuses a cycle among the declared dependencies.
+#   cmake -DROOT=SOURCE_DIR -DGRAPH=FILE -P check_layer_includes.cmake
+# GRAPH has a line per module: "NAME|FOLDER|DEP;DEP" (FOLDER from ROOT;
+# only modules of ours among the deps). Quoted includes that start with a
+# top folder of ROOT holding code but lie in no module are faults too.
+cmake_minimum_required(VERSION 3.24)
+if(NOT ROOT OR NOT GRAPH)
+  message(FATAL_ERROR "usage: cmake -DROOT=DIR -DGRAPH=FILE -P check_layer_includes.cmake")
+endif()
+
+file(STRINGS ${GRAPH} lines)
+set(modules)
+foreach(line IN LISTS lines)
+  if(NOT line MATCHES "^([^|]+)\\|([^|]+)\\|(.*)$")
+    continue()
+  endif()
+  set(name ${CMAKE_MATCH_1})
+  list(APPEND modules ${name})
+  set(dir_${name} ${CMAKE_MATCH_2})
+  set(deps_${name} ${CMAKE_MATCH_3})
+endforeach()
+
+# The module owning a path from ROOT: the longest module folder it lies in.
+function(owner_of path out)
+  set(best "")
+  set(best_len -1)
+  foreach(m IN LISTS modules)
+    set(d ${dir_${m}})
+    string(LENGTH "${d}" len)
+    string(SUBSTRING "${path}" 0 ${len} head)
+    if(head STREQUAL d AND len GREATER best_len)
+      string(SUBSTRING "${path}" ${len} 1 next)
+      if(next STREQUAL "/")
+        set(best ${m})
+        set(best_len ${len})
+      endif()
+    endif()
+  endforeach()
+  set(${out} "${best}" PARENT_SCOPE)
+endfunction()
+
+# Everything a module builds on, through its declared dependencies.
+foreach(m IN LISTS modules)
+  set(reach)
+  set(todo ${deps_${m}})
+  while(todo)
+    list(POP_FRONT todo d)
+    if(NOT d IN_LIST reach)
+      list(APPEND reach ${d})
+      list(APPEND todo ${deps_${d}})
+    endif()
+  endwhile()
+  set(reach_${m} ${reach})
+endforeach()
+
+set(faults 0)
+foreach(m IN LISTS modules)
+  if(m IN_LIST reach_${m})
+    message("declared cycle: ${m} builds on itself through ${deps_${m}}")
+    math(EXPR faults "${faults} + 1")
+  endif()
+endforeach()
+
+file(GLOB top_entries RELATIVE ${ROOT} ${ROOT}/*)
+foreach(m IN LISTS modules)
+  # Only the module's own files: a subfolder that is a module of its own
+  # (platform/backend/sdl) is checked as that module.
+  file(GLOB files ${ROOT}/${dir_${m}}/*.h ${ROOT}/${dir_${m}}/*.cpp)
+  foreach(f IN LISTS files)
+    file(STRINGS ${f} incs REGEX "^[ \t]*#[ \t]*include[ \t]*\"[^\"]+\"")
+    file(RELATIVE_PATH rel ${ROOT} ${f})
+    foreach(inc IN LISTS incs)
+      string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\".*" "\\1" target "${inc}")
+      string(REGEX MATCH "^[^/]+" top "${target}")
+      if(NOT top IN_LIST top_entries OR NOT IS_DIRECTORY ${ROOT}/${top})
+        continue()  # a system or sibling header
+      endif()
+      owner_of("${target}" to)
+      if(to STREQUAL "")
+        message("${rel}: includes ${target}, which is in no module")
+        math(EXPR faults "${faults} + 1")
+      elseif(NOT to STREQUAL m AND NOT to IN_LIST reach_${m})
+        set(below "${reach_${m}}")
+        if(NOT below)
+          set(below "nothing")
+        endif()
+        message("${rel}: includes ${target} of ${to}, but ${m} builds on: ${below}")
+        math(EXPR faults "${faults} + 1")
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+
+list(LENGTH modules count)
+if(faults GREATER 0)
+  message(FATAL_ERROR "${faults} fault(s) against the declared module dependencies")
+endif()
+message("layer includes: ${count} modules include only what they build on")
