@@ -21,6 +21,10 @@ struct AccessOptions {
   std::function<void(const std::string&)> speak;
 
   static AccessOptions& Get();
+  // Taps carry (and paths play by taps) when the teacher has it on, and
+  // always while scanning is on: a switch's select is a tap, and without
+  // the carry no card, garment or path could be moved by a switch.
+  bool TapsCarry() const { return tapToCarry || scan != ScanMode::Off; }
   void Speak(const std::string& text) const {
     if (speak && !text.empty()) speak(text);
   }

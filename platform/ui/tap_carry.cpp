@@ -164,7 +164,7 @@ bool TapCarry::Take(Phase phase, Vector2 p) {
     deferred_.push_back({phase, p});
     return true;
   }
-  if (!AccessOptions::Get().tapToCarry) {
+  if (!AccessOptions::Get().TapsCarry()) {
     if (carried_) SetCarried(nullptr);
     if (state_ == State::Holding) {
       state_ = State::Idle;

@@ -145,7 +145,7 @@ TapPath::~TapPath() { PathList::Remove(this); }
 void TapPath::Update() {
   Text* label = hint.Get();
   if (!label) return;
-  const bool on = AccessOptions::Get().tapToCarry;
+  const bool on = AccessOptions::Get().TapsCarry();
   const char* says = kind == TapPathKind::Hold ? kHoldHint : kStepsHint;
   if (label->text != says) label->text = says;
   if (label->gameObject()->activeSelf() != on) label->gameObject()->SetActive(on);
@@ -194,7 +194,7 @@ bool TapPath::StepTarget(bool forward, Vector2& to) const {
 }
 
 void TapPath::AddScanStops(std::vector<ScanStop>& out) {
-  if (!AccessOptions::Get().tapToCarry) return;  // off, the scanner taps the controls as they are
+  if (!AccessOptions::Get().TapsCarry()) return;
   PathList::ForEach([&](TapPath& p) {
     if (!p.isActiveAndEnabled()) return;
     if (p.kind == TapPathKind::Steps) {
@@ -224,7 +224,7 @@ void TapPath::BeforeEvents() {
   Machine& m = M();
   if (m.state == Machine::State::Idle) return;
   EventSystem& es = EventSystem::Get();
-  if (!AccessOptions::Get().tapToCarry || !m.path || !m.path->isActiveAndEnabled()) {
+  if (!AccessOptions::Get().TapsCarry() || !m.path || !m.path->isActiveAndEnabled()) {
     // The setting went off or the path went away (the game ended): let go.
     LetGo();
     ReplayDeferred();

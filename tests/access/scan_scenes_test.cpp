@@ -55,10 +55,10 @@ const Case kCases[] = {
       "刷下面嘅牙齒", "漱口"}},
     {"ChangeClothes",
      {"返回主目錄", "再聽一次", "開始"},
-     {"再聽一次", "短袖衫", "羽絨", "短褲", "長袖衫", "返回主目錄", "完成"}},
+     {"再聽一次", "<Board/ChildOfClothes>", "短袖衫", "羽絨", "短褲", "長袖衫", "返回主目錄", "完成"}},
     {"ChangeClothes_Select",
      {"返回主目錄", "再聽一次", "開始"},
-     {"再聽一次", "羽絨", "長袖衫", "長褲", "背心", "返回主目錄"}},
+     {"再聽一次", "<Board/ChildOfClothes>", "羽絨", "長袖衫", "長褲", "背心", "返回主目錄"}},
     // A path drawn by a finger: by taps its aim or its roll is a stop.
     {"GoToToliet", {"返回主目錄", "再聽一次", "開始"}, {"返回主目錄", "<Easy/Target>"}},
     {"ToiletPaperGame", {"返回主目錄", "再聽一次", "開始"}, {"返回主目錄", "1|2|3|4|5|6|7|8", "完成"}},

@@ -111,21 +111,31 @@ TEST_F(SwitchScanTest, OneSwitchMovesAtItsPaceAndSelectsToCarryAndDrop) {
 
 // A picture the game judges a drop on by where the drag ends (a sign) is a
 // stop once content marks it; selecting it with a card carried plays the
-// drag there.
+// drag there. So it does with the teacher's 輕按搬動 off: a switch's select
+// is a tap, and scanning needs the carry.
 TEST_F(SwitchScanTest, APictureMarkedAsADropPlaceIsAStopAndTakesTheCarriedCard) {
   ds::Find("Picture")->AddComponent<ds::DropPlace>();
   EXPECT_EQ(ControlNames(), (Names{"A", "B", "C", "Field", "Picture", "Card", "Slot"}));
-  ds::AccessOptions::Get().scan = ds::ScanMode::TwoSwitches;
+  for (const bool tapToCarry : {true, false}) {
+    SCOPED_TRACE(tapToCarry ? "輕按搬動 on" : "輕按搬動 off");
+    ds::AccessOptions::Get().tapToCarry = tapToCarry;
+    ds::AccessOptions::Get().scan = ds::ScanMode::TwoSwitches;
+    Step();
+    while (Focus() != "Card") Press("Space");
+    Press("Return");
+    Step();
+    ASSERT_EQ(ds::TapCarry::Get().carried(), ds::Find("Card"));
+    while (Focus() != "Picture") Press("Space");
+    Log().clear();
+    Press("Return");
+    Step(4);
+    EXPECT_EQ(Log(), (Names{"Card:down", "Card:begin", "Card:drag", "Card:end", "Card:up"}));
+    EXPECT_EQ(ds::TapCarry::Get().carried(), nullptr);
+  }
+  // Scanning off, the teacher's choice holds: a tap is a tap.
+  ds::AccessOptions::Get().scan = ds::ScanMode::Off;
   Step();
-  while (Focus() != "Card") Press("Space");
-  Press("Return");
-  Step();
-  ASSERT_EQ(ds::TapCarry::Get().carried(), ds::Find("Card"));
-  while (Focus() != "Picture") Press("Space");
-  Log().clear();
-  Press("Return");
-  Step(4);
-  EXPECT_EQ(Log(), (Names{"Card:down", "Card:begin", "Card:drag", "Card:end", "Card:up"}));
+  Click({-400, -300});  // the card
   EXPECT_EQ(ds::TapCarry::Get().carried(), nullptr);
 }
 

@@ -319,10 +319,18 @@ TEST_F(TapPathTest, ScanSelectsOnAHoldPathAimStartAndStopAsTheFingersTapsThere) 
   Step(4);
   EXPECT_EQ(Log(), tapped);
 
-  // Off, a select is the plain tap on what is there: the aim is no stop.
+  // With the teacher's 輕按搬動 off the aim stays a stop while scanning is
+  // on: a switch has no other way to play the path.
   ds::AccessOptions::Get().tapToCarry = false;
   Step();
-  EXPECT_EQ(ControlNames(), Strings{"Back"});
+  EXPECT_EQ(ControlNames(), (Strings{"Back", "Aim"}));
+  ScanTo("Aim");
+  Log().clear();
+  Key("Return");
+  Step(34);
+  Key("Return");
+  Step(4);
+  EXPECT_EQ(Log(), tapped);
 }
 
 }  // namespace
