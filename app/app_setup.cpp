@@ -116,6 +116,7 @@ int RunHeadless(const Options& o) {
   ds::Screen::SetSize(o.sizeGiven ? o.width : 1920, o.sizeGiven ? o.height : 1080);
   if (!Setup(o) || !LoadFirstScene(o)) return 2;
   ds::Runner runner(std::cout);
+  runner.shotsDir = o.shotsDir;
   ds::RunnerHooks& hooks = runner.hooks();
   hooks.dump = [](const std::string& file, std::string& error) { return ds::SceneDump::Write(file, error); };
   hooks.waitingOnOutside = [] { return ds::Http::InFlight() > 0; };

@@ -126,7 +126,7 @@ int RunDesktop(const Options& o) {
   }
   int rc = 0;
   if (const char* script = std::getenv("DAILYSTEPS_WINDOW_SCRIPT"); script && *script) {
-    rc = RunWindowScript(script, window);
+    rc = RunWindowScript(script, o.shotsDir, window);
   } else {
     const bool exitAfterFirst = std::getenv("DAILYSTEPS_EXIT_AFTER_FIRST_FRAME") != nullptr;
     double last = Seconds();

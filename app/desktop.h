@@ -27,6 +27,6 @@ bool BeforeStep(ds::DesktopWindow& window, std::string& why);
 bool AfterStep(ds::DesktopWindow& window, std::string& why);
 // A playscript driving the open window (its frames drawn and shown);
 // returns the exit code.
-int RunWindowScript(const std::string& file, ds::DesktopWindow& window);
+int RunWindowScript(const std::string& file, const std::string& shotsDir, ds::DesktopWindow& window);
 
 }  // namespace app

@@ -10,7 +10,7 @@
 
 namespace app {
 
-int RunWindowScript(const std::string& file, ds::DesktopWindow& window) {
+int RunWindowScript(const std::string& file, const std::string& shotsDir, ds::DesktopWindow& window) {
   ds::Playscript script;
   if (const int rc = LoadScript(file, script); rc != 0) return rc;
   const std::vector<std::string> bad = ds::Runner::Check(script);
@@ -31,6 +31,7 @@ int RunWindowScript(const std::string& file, ds::DesktopWindow& window) {
     if (open && !BeforeStep(window, why)) open = false;
   };
   ds::Runner runner(std::cout, hooks);
+  runner.shotsDir = shotsDir;
   int failed = 0;
   for (const ds::ScriptCommand& c : script.commands) {
     if (!open) break;

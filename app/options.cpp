@@ -7,7 +7,7 @@ namespace app {
 
 const char* UsageText() {
   return "usage: dailysteps [--server URL] [--data-dir DIR] [--content PATH] [--size WxH] [--fullscreen]\n"
-         "                  [--scene NAME] [--log FILE] [--headless --script FILE] [--check-content]\n"
+         "                  [--scene NAME] [--log FILE] [--headless --script FILE [--shots DIR]] [--check-content]\n"
          "                  [--camera N|FILE] [--script FILE --check-records RECORDS]\n"
          "                  [--pack-content FILE]\n"
          "                  [--version] [--help]\n";
@@ -30,6 +30,11 @@ bool ParseSize(const std::string& s, int& w, int& h) {
 
 std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
   Options o;
+#ifdef DS_DEFAULT_SHOTS
+  o.shotsDir = DS_DEFAULT_SHOTS;
+#else
+  o.shotsDir = "shots";
+#endif
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     auto value = [&](std::string& out) {
@@ -45,6 +50,7 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
     else if (a == "--content") { if (!value(o.contentDir)) return std::nullopt; }
     else if (a == "--scene") { if (!value(o.scene)) return std::nullopt; }
     else if (a == "--log") { if (!value(o.logFile)) return std::nullopt; }
+    else if (a == "--shots") { if (!value(o.shotsDir)) return std::nullopt; }
     else if (a == "--script") { if (!value(o.script)) return std::nullopt; }
     else if (a == "--camera") { if (!value(o.camera)) return std::nullopt; }
     else if (a == "--check-records") { if (!value(o.checkRecords)) return std::nullopt; }

@@ -14,6 +14,7 @@ struct Options {
   bool fullscreen = false;
   std::string scene;       // --scene NAME
   std::string logFile;     // --log FILE
+  std::string shotsDir;    // --shots DIR: where a script's relative screenshots and dumps go
   bool headless = false;
   std::string script;      // --script FILE
   std::string camera;      // --camera N|FILE: the book's camera (a device, a video, a folder of pictures)

@@ -115,4 +115,47 @@ TEST_F(AppStartup, CheckRecordsHoldsTheScriptsExpectationsAgainstTheStoredLines)
   }
 }
 
+// A script's relative screenshot and dump names were written into the
+// folder the app ran in (the repository root, from the README's example).
+// They go to --shots DIR, by default the build folder's shots/; a name
+// with its own folder stays where it says.
+TEST_F(AppStartup, AScriptsRelativePicturesGoToTheShotsFolderNotTheCurrentOne) {
+  const std::string tag = std::filesystem::path(dir).filename().string();
+  const std::filesystem::path byDefault =
+      std::filesystem::path(DS_APP_EXE).parent_path().parent_path() / "shots";
+  std::ofstream(dir + "/shots.play") << "frames 2\nscreenshot " << tag << ".png\ndump " << tag << ".json\n"
+                                     << "dump " << dir << "/own.json\n";
+  struct Case {
+    const char* what;
+    std::vector<std::string> more;
+    std::filesystem::path lands;
+  };
+  const Case cases[] = {
+      {"--shots", {"--shots", dir + "/chosen"}, dir + "/chosen"},
+      {"the default", {}, byDefault},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> args{DS_APP_EXE, "--headless", "--script", dir + "/shots.play", "--content",
+                                  DS_SOURCE_DIR "/content", "--data-dir", dir + "/data", "--server",
+                                  "http://127.0.0.1:9"};
+    args.insert(args.end(), c.more.begin(), c.more.end());
+    dstest::ChildProcess app;
+    ASSERT_TRUE(app.Start(args, dir));
+    EXPECT_EQ(app.Wait(), 0) << app.Out() << app.Err();
+    EXPECT_TRUE(std::filesystem::exists(c.lands / (tag + ".png")));
+    EXPECT_TRUE(std::filesystem::exists(c.lands / (tag + ".json")));
+    // The app runs in this test's folder (the repository root).
+    const std::filesystem::path here = std::filesystem::current_path();
+    EXPECT_FALSE(std::filesystem::exists(here / (tag + ".png"))) << "written into the folder the app ran in";
+    EXPECT_FALSE(std::filesystem::exists(here / (tag + ".json")));
+    std::filesystem::remove(here / (tag + ".png"));
+    std::filesystem::remove(here / (tag + ".json"));
+    EXPECT_TRUE(std::filesystem::exists(dir + "/own.json"));
+    std::filesystem::remove(c.lands / (tag + ".png"));
+    std::filesystem::remove(c.lands / (tag + ".json"));
+    std::filesystem::remove(dir + "/own.json");
+  }
+}
+
 }  // namespace

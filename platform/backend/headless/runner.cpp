@@ -1,6 +1,7 @@
 #include "platform/backend/headless/runner.h"
 
 #include <chrono>
+#include <filesystem>
 #include <thread>
 
 #include "platform/backend/headless/runner_commands.h"
@@ -29,6 +30,18 @@ bool Runner::FinishOutsideWork(double seconds) {
     Step();
   }
   return true;
+}
+
+std::string Runner::OutputPath(const std::string& file, std::string& error) const {
+  const std::filesystem::path p(file);
+  if (shotsDir.empty() || p.is_absolute()) return file;
+  std::error_code ec;
+  std::filesystem::create_directories(shotsDir, ec);
+  if (ec) {
+    error = "cannot make the folder " + shotsDir + ": " + ec.message();
+    return {};
+  }
+  return (std::filesystem::path(shotsDir) / p).string();
 }
 
 int Runner::Run(const Playscript& script) {

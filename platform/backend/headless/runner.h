@@ -36,6 +36,9 @@ class Runner {
   Runner(std::ostream& out, RunnerHooks hooks = {});
   double dt = 1.0 / 60;
   int dragSteps = 10;
+  // Where `screenshot` and `dump` put a relative FILE (made when first
+  // needed); empty: relative to the current folder.
+  std::string shotsDir;
 
   RunnerHooks& hooks() { return hooks_; }
   // Runs every command; returns 0 when all expectations held, else 1.
@@ -52,6 +55,9 @@ class Runner {
  private:
   friend struct RunnerCommands;
   bool Fail(const ScriptCommand& c, const std::string& what);
+  // `file` as written by a script: under shotsDir when relative. Empty, with
+  // `error`, when that folder cannot be made.
+  std::string OutputPath(const std::string& file, std::string& error) const;
   // UI helpers
   Object* FindPath(const std::string& path, bool includeInactive) const;
   void Click(Vector2 at);

@@ -361,7 +361,8 @@ struct RunnerCommands {
         return true;
       }
       std::string error;
-      return hook(file, error) || Fail(r, at, error);
+      const std::string path = r.OutputPath(file, error);
+      return (!path.empty() && hook(path, error)) || Fail(r, at, error);
     };
   }
   // Checked against the server's store after the app exits (record_expectations.h).
