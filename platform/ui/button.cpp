@@ -2,14 +2,22 @@
 
 namespace ds {
 namespace {
-const auto reg = Register<Button>("Button").Base<Selectable>().Field("onClick", &Button::onClick).Method("Press", &Button::Press);
+const auto reg = Register<Button>("Button")
+                     .Base<Selectable>()
+                     .Field("onClick", &Button::onClick)
+                     .Field("clickOnPress", &Button::clickOnPress)
+                     .Method("Press", &Button::Press);
 }  // namespace
 
 void Button::Press() {
   if (IsInteractable()) onClick.Invoke();
 }
 
-void Button::OnPointerDown(PointerEventData&) {}
-void Button::OnPointerClick(PointerEventData&) { Press(); }
+void Button::OnPointerDown(PointerEventData&) {
+  if (clickOnPress) Press();
+}
+void Button::OnPointerClick(PointerEventData&) {
+  if (!clickOnPress) Press();
+}
 
 }  // namespace ds

@@ -61,6 +61,10 @@ EventSystem& EventSystem::Get() {
 void EventSystem::PointerDown(Vector2 p) { queue_.push_back({Kind::Down, p, {}}); }
 void EventSystem::PointerMove(Vector2 p) { queue_.push_back({Kind::Move, p, {}}); }
 void EventSystem::PointerUp(Vector2 p) { queue_.push_back({Kind::Up, p, {}}); }
+void EventSystem::SelectAt(Vector2 p) {
+  queue_.push_back({Kind::Down, p, {}, false, false, false});
+  queue_.push_back({Kind::Up, p, {}, false, false, false});
+}
 void EventSystem::TypeText(std::string_view s) { queue_.push_back({Kind::Text, {}, std::string(s)}); }
 void EventSystem::SetComposition(std::string_view s) { queue_.push_back({Kind::Composition, {}, std::string(s)}); }
 void EventSystem::QueueKey(std::string_view name, bool down, bool repeat) {
@@ -111,9 +115,26 @@ void EventSystem::Process() {
   Canvas::RefreshRoots();
   // Handlers may queue more; those wait for the next frame.
   work_.swap(queue_);
+  const double now = Time::Exact();
+  guard_.Sample(now);
   if (hook_) hook_->BeforeEvents();
   for (size_t i = 0; i < work_.size(); ++i) {
     const Queued& e = work_[i];
+    if (!e.finger) {
+      guarded_ = false;
+    } else if (e.kind == Kind::Down) {
+      guarded_ = guard_.Left(e.pos, now) > 0;
+      guard_.Watch(e.pos, now);
+      if (guarded_) continue;
+    } else if (e.kind == Kind::Up) {
+      guard_.Watch(e.pos, now);
+      if (guarded_) {
+        guarded_ = false;
+        continue;
+      }
+    } else if (e.kind == Kind::Move && guarded_) {
+      continue;
+    }
     if (hook_ && e.kind <= Kind::Up &&
         hook_->Take(e.kind == Kind::Down ? PointerHook::Phase::Down
                     : e.kind == Kind::Up ? PointerHook::Phase::Up : PointerHook::Phase::Move, e.pos))
@@ -137,6 +158,8 @@ void EventSystem::Process() {
   }
   work_.clear();
 }
+
+double EventSystem::PressGuardLeft(Vector2 screen) { return guard_.Left(screen, Time::Exact()); }
 
 void EventSystem::Dispatch(PointerHook::Phase phase, Vector2 p) {
   switch (phase) {
@@ -252,6 +275,8 @@ void EventSystem::Reset() {
   clickTarget_ = lastClicked_ = nullptr;
   pressed_ = false;
   focus_ = nullptr;
+  guard_.Reset();
+  guarded_ = false;
   if (hook_) hook_->Reset();
 }
 

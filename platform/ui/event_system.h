@@ -10,6 +10,9 @@
 // then pointer-up to the pressed object; without a drag: pointer-up, then a
 // click when press and release reach the same click handler.
 //
+// A queued press that begins just after the item under the finger changed
+// presses nothing (PressGuard), so a double tap does not skip a screen.
+//
 // Keys and text go to the focused InputField: typed text, Backspace, Enter
 // (submit), and Tab (focus the next field in drawing order; Shift for the one
 // before).
@@ -20,6 +23,7 @@
 
 #include "platform/core/math.h"
 #include "platform/ui/pointer_event_data.h"
+#include "platform/ui/press_guard.h"
 
 namespace ds {
 
@@ -54,6 +58,9 @@ class EventSystem {
   void PointerDown(Vector2 screen);
   void PointerMove(Vector2 screen);
   void PointerUp(Vector2 screen);
+  // A switch's select: a press and a release there. Not a finger, so the
+  // double-tap guard leaves it alone (the scanner has its own).
+  void SelectAt(Vector2 screen);
   void TypeText(std::string_view utf8);
   void SetComposition(std::string_view utf8);  // the IME's uncommitted text
   void QueueKey(std::string_view name, bool down, bool repeat);
@@ -93,6 +100,10 @@ class EventSystem {
   void Dispatch(PointerHook::Phase phase, Vector2 screen);
   void CancelClick() { clickTarget_ = nullptr; }
 
+  // Seconds until a finger's press at this point is no longer taken for the
+  // second tap of a double tap (PressGuard); 0: it would be pressed.
+  double PressGuardLeft(Vector2 screen);
+
   // The input phase: apply the queued events.
   void Process();
   // Forgets queued events, the press, the drag and the focus.
@@ -106,6 +117,7 @@ class EventSystem {
     Vector2 pos;
     std::string text;
     bool down = false, repeat = false;
+    bool finger = true;  // Down/Up: the double-tap guard looks at it
   };
   Object* HitTop(Vector2 screen);  // builds the draw list first
   void Move(Vector2 screen);
@@ -122,6 +134,8 @@ class EventSystem {
   bool pressed_ = false;
   Ref<InputField> focus_;
   PointerHook* hook_ = nullptr;
+  PressGuard guard_;
+  bool guarded_ = false;  // the press under way is held back by the guard
   std::function<Object*(Vector2)> behind_;
   BehindPlaces places_;
 };

@@ -5,6 +5,7 @@
 #include "platform/core/world.h"
 #include "platform/ui/access_options.h"
 #include "platform/ui/access_text.h"
+#include "platform/ui/button.h"
 #include "platform/ui/event_system.h"
 
 namespace ds {
@@ -29,6 +30,11 @@ void HoldToSpeak::Update() {
     spoken_ = false;
     pressAt_ = d.pressPosition;
     since_ = Time::Exact() - Time::deltaTime;  // the press came with this frame's input
+    // A bell rang with the press, and its screen may go before the hold is
+    // up: what it says is taken now.
+    const Object* pressed = d.pointerPress.Get();
+    const auto* bell = pressed ? pressed->GetComponent<Button>() : nullptr;
+    bellSays_ = bell && bell->clickOnPress ? SpokenText(pressed) : std::string();
   }
   const AccessOptions& o = AccessOptions::Get();
   if (spoken_ || !o.speakOnHold || d.dragging || (d.position - pressAt_).Length() >= es.dragThreshold) return;
@@ -36,7 +42,7 @@ void HoldToSpeak::Update() {
   spoken_ = true;
   const Object* label = LabelAt(pressAt_.x, pressAt_.y);
   const Object* pressed = d.pointerPress ? d.pointerPress.Get() : d.rawPointerPress.Get();
-  const std::string text = SpokenText(label ? label : pressed);
+  const std::string text = !bellSays_.empty() ? bellSays_ : SpokenText(label ? label : pressed);
   if (text.empty()) return;
   o.Speak(text);
   es.CancelClick();

@@ -124,6 +124,7 @@ void SwitchScan::MoveTo(int index) {
   index_ = n == 0 ? -1 : ((index % n) + n) % n;
   Object* o = index_ < 0 ? nullptr : controls_[static_cast<size_t>(index_)];
   AccessHighlight::Show(AccessHighlight::Kind::Scan, o);
+  if (o) framed_ = o;
   since_ = Time::Exact();
   if (o && AccessOptions::Get().speakOnScan) AccessOptions::Get().Speak(SpokenText(o));
 }
@@ -143,17 +144,22 @@ void SwitchScan::Update() {
   auto at = std::find(controls_.begin(), controls_.end(), was);
   const int now = at == controls_.end() ? -1 : static_cast<int>(at - controls_.begin());
   if (now < 0) {
+    const Object* before = framed_.Get();
     MoveTo(0);
+    if (focus() && focus() != before) {
+      reframedAt_ = Time::Exact();
+      reframedOn_ = focus();
+    }
     if (!focus()) return;
   } else {
     index_ = now;
   }
   const bool two = opt.scan == ScanMode::TwoSwitches;
   const bool select = two ? SelectKey() : (SelectKey() || IsKey("Space"));
+  if (select && SelectGuardLeft() > 0) return;
   if (select) {
     const ScanStop& stop = stops_[static_cast<size_t>(index_)];
-    EventSystem::Get().PointerDown(stop.at);
-    EventSystem::Get().PointerUp(stop.at);
+    EventSystem::Get().SelectAt(stop.at);
     if (stop.stay) {  // the next select is the next tap there
       since_ = Time::Exact();
       return;
@@ -166,8 +172,16 @@ void SwitchScan::Update() {
   if (two ? IsKey("Space") : Time::Exact() - since_ >= opt.scanSeconds - 1e-6) MoveTo(index_ + 1);
 }
 
+double SwitchScan::SelectGuardLeft() const {
+  if (!focus() || focus() != reframedOn_.Get()) return 0;  // the user moved the frame since
+  const double left = PressGuard::kSeconds - (Time::Exact() - reframedAt_);
+  return left > 1e-9 ? left : 0;
+}
+
 void SwitchScan::Reset() {
   index_ = -1;
+  reframedAt_ = -1e9;
+  reframedOn_ = framed_ = nullptr;
   controls_.clear();
   stops_.clear();
 }

@@ -7,10 +7,15 @@
 // Space moves on, Enter selects. Selecting is a tap at the control's centre,
 // through the event system and tap to carry: a button clicks, a draggable is
 // carried, a target takes the carried item. After a selection the scan
-// starts again from the first control. A stop source (the tap paths) adds
+// starts again from the first control. A select that comes less than
+// PressGuard::kSeconds after the scanner put the frame on another control
+// than it was on (the first control, after a select or when its control
+// went), while the frame is still there, is not taken: a double press or a bouncing switch does not select
+// what the new screen put first. A stop source (the tap paths) adds
 // stops that tap elsewhere and keep the frame.
 #include <vector>
 
+#include "platform/core/handle.h"
 #include "platform/core/math.h"
 
 namespace ds {
@@ -38,6 +43,8 @@ class SwitchScan {
   void Reset();
   // Asked for its stops every time the controls are listed.
   void SetStopSource(ScanStopSource source) { stopSource_ = source; }
+  // Seconds until a select is taken (0: it would be now).
+  double SelectGuardLeft() const;
 
  private:
   SwitchScan() = default;
@@ -47,6 +54,9 @@ class SwitchScan {
   ScanStopSource stopSource_ = nullptr;
   int index_ = -1;
   double since_ = 0;  // Time::Exact() of the last move or selection
+  double reframedAt_ = -1e9;  // the scanner put the frame on another control,
+  Ref<Object> reframedOn_;    // this one
+  Ref<Object> framed_;        // the control the frame was last on
 };
 
 }  // namespace ds

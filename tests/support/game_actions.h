@@ -13,6 +13,7 @@
 
 #include "platform/backend/headless/ui_actions.h"
 #include "platform/core/engine.h"
+#include "platform/ui/event_system.h"
 #include "platform/ui/ui.h"
 
 namespace dstest {
@@ -47,6 +48,14 @@ inline bool StepUntil(const std::function<bool()>& done, double seconds = 15, do
   return true;
 }
 
+// A child looks before pressing: frames pass while a press at `p` would be
+// taken for the second tap of a double tap. Press and Tap do not wait (a
+// double tap is two Taps a few frames apart); Click, ClickText and the drags
+// do.
+inline void Settle(ds::Vector2 p) {
+  for (int i = 0; i < 60 && ds::EventSystem::Get().PressGuardLeft(p) > 0; ++i) Step();
+}
+
 // The centre of an object's rect in screen pixels.
 inline ds::Vector2 At(const ds::Object* o) { return ds::Ui::ScreenCenter(o); }
 
@@ -69,6 +78,7 @@ inline void Tap(ds::Vector2 p) {
 }
 // Press at `from`, move to `to` in `steps` frames, keep holding.
 inline void DragHold(ds::Vector2 from, ds::Vector2 to, int steps = 6) {
+  Settle(from);
   Press(from);
   for (int i = 1; i <= steps; ++i) Move(ds::Vector2::Lerp(from, to, static_cast<float>(i) / static_cast<float>(steps)));
 }
@@ -81,11 +91,17 @@ inline void Drag(ds::Vector2 from, ds::Vector2 to, int steps = 6) {
 inline void Click(const std::string& path) {
   ds::Object* o = ds::Find(path);
   ASSERT_NE(o, nullptr) << "no active object " << path;
+  Settle(At(o));
+  o = ds::Find(path);
+  ASSERT_NE(o, nullptr) << "no active object " << path;
   Tap(At(o));
 }
 // As a person does it: the visible, hittable thing that reads `text`.
 inline void ClickText(const std::string& text) {
   ds::Object* o = ds::ui::TopmostHittableWithLabel(text);
+  ASSERT_NE(o, nullptr) << "nothing visible reads " << text;
+  Settle(At(o));
+  o = ds::ui::TopmostHittableWithLabel(text);
   ASSERT_NE(o, nullptr) << "nothing visible reads " << text;
   Tap(At(o));
 }

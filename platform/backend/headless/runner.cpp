@@ -1,12 +1,15 @@
 #include "platform/backend/headless/runner.h"
 
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <thread>
 
 #include "platform/backend/headless/runner_commands.h"
 #include "platform/backend/headless/ui_actions.h"
 #include "platform/core/engine.h"
+#include "platform/ui/event_system.h"
+#include "platform/ui/switch_scan.h"
 
 namespace ds {
 
@@ -83,6 +86,21 @@ Object* Runner::FindPath(const std::string& path, bool includeInactive) const {
     if (Object* o = r->FindChild(path.substr(slash + 1))) return o;
   }
   return nullptr;
+}
+
+bool Runner::Settle(Vector2 at) {
+  const int most = static_cast<int>(std::ceil(PressGuard::kSeconds / dt)) + 2;
+  int n = 0;
+  while (n < most && EventSystem::Get().PressGuardLeft(at) > 0) {
+    Step();
+    ++n;
+  }
+  return n > 0;
+}
+
+void Runner::SettleScan() {
+  const int most = static_cast<int>(std::ceil(PressGuard::kSeconds / dt)) + 2;
+  for (int n = 0; n < most && SwitchScan::Get().SelectGuardLeft() > 0; ++n) Step();
 }
 
 void Runner::Click(Vector2 at) {

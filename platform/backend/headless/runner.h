@@ -62,6 +62,11 @@ class Runner {
   Object* FindPath(const std::string& path, bool includeInactive) const;
   void Click(Vector2 at);
   void Drag(Vector2 from, Vector2 to, int steps);
+  // A person looks before pressing: frames pass while a press at `at` would
+  // be taken for a double tap's second tap. True when any passed.
+  bool Settle(Vector2 at);
+  // The same for a switch: frames pass while a select would not be taken.
+  void SettleScan();
   bool TypeInto(Object* field, const std::string& text);
 
   std::ostream& out_;

@@ -127,6 +127,7 @@ struct RunnerCommands {
     return [path = c.TextFrom(0), pressOnly](Runner& r, const ScriptCommand& at) {
       Vector2 p;
       if (!ui::ScreenCentre(Visible(r, path), p)) return Fail(r, at, "no active object at that path");
+      if (r.Settle(p) && !ui::ScreenCentre(Visible(r, path), p)) return Fail(r, at, "no active object at that path");
       if (!pressOnly) {
         r.Click(p);
         return true;
@@ -149,8 +150,11 @@ struct RunnerCommands {
     if (!Steps(c, 2, steps, error)) return {};
     return [from = c.args[0], to = c.args[1], steps](Runner& r, const ScriptCommand& at) {
       Vector2 pf, pt;
-      if (!ui::ScreenCentre(Visible(r, from), pf)) return Fail(r, at, "no active object at '" + from + "'");
-      if (!ui::ScreenCentre(Visible(r, to), pt)) return Fail(r, at, "no active object at '" + to + "'");
+      for (bool settled = false;; settled = true) {
+        if (!ui::ScreenCentre(Visible(r, from), pf)) return Fail(r, at, "no active object at '" + from + "'");
+        if (!ui::ScreenCentre(Visible(r, to), pt)) return Fail(r, at, "no active object at '" + to + "'");
+        if (settled || !r.Settle(pf)) break;
+      }
       r.Drag(pf, pt, StepsOr(r, steps));
       return true;
     };
@@ -173,6 +177,8 @@ struct RunnerCommands {
     return [from = c.args[0], to, steps](Runner& r, const ScriptCommand& at) {
       Vector2 pf;
       if (!ui::ScreenCentre(Visible(r, from), pf)) return Fail(r, at, "no active object at '" + from + "'");
+      if (r.Settle(pf) && !ui::ScreenCentre(Visible(r, from), pf))
+        return Fail(r, at, "no active object at '" + from + "'");
       r.Drag(pf, ui::CanvasToScreen(to), StepsOr(r, steps));
       return true;
     };
@@ -182,6 +188,7 @@ struct RunnerCommands {
     Vector2 at;
     if (!CanvasPoint(c, 0, at, error)) return {};
     return [at](Runner& r, const ScriptCommand&) {
+      r.Settle(ui::CanvasToScreen(at));
       r.Click(ui::CanvasToScreen(at));
       return true;
     };
@@ -232,8 +239,11 @@ struct RunnerCommands {
   static ScriptAction ClickText(const ScriptCommand& c, std::string&) {
     return [text = c.TextFrom(0)](Runner& r, const ScriptCommand& at) {
       Vector2 p;
-      if (!ui::ScreenCentre(ui::TopmostHittableWithLabel(text), p))
-        return Fail(r, at, "nothing visible and hittable reads '" + text + "'");
+      for (bool settled = false;; settled = true) {
+        if (!ui::ScreenCentre(ui::TopmostHittableWithLabel(text), p))
+          return Fail(r, at, "nothing visible and hittable reads '" + text + "'");
+        if (settled || !r.Settle(p)) break;
+      }
       r.Click(p);
       return true;
     };
@@ -243,10 +253,13 @@ struct RunnerCommands {
     if (!Steps(c, 2, steps, error)) return {};
     return [from = c.args[0], to = c.args[1], steps](Runner& r, const ScriptCommand& at) {
       Vector2 pf, pt;
-      if (!ui::ScreenCentre(ui::TopmostHittableWithLabel(from), pf))
-        return Fail(r, at, "nothing visible and hittable reads '" + from + "'");
-      if (!ui::ScreenCentre(ui::TopmostHittableWithLabel(to), pt))
-        return Fail(r, at, "nothing visible and hittable reads '" + to + "'");
+      for (bool settled = false;; settled = true) {
+        if (!ui::ScreenCentre(ui::TopmostHittableWithLabel(from), pf))
+          return Fail(r, at, "nothing visible and hittable reads '" + from + "'");
+        if (!ui::ScreenCentre(ui::TopmostHittableWithLabel(to), pt))
+          return Fail(r, at, "nothing visible and hittable reads '" + to + "'");
+        if (settled || !r.Settle(pf)) break;
+      }
       r.Drag(pf, pt, StepsOr(r, steps));
       return true;
     };
@@ -258,8 +271,11 @@ struct RunnerCommands {
     if (!CanvasPoint(c, 1, to, error) || !Steps(c, 3, steps, error)) return {};
     return [from = c.args[0], to, steps](Runner& r, const ScriptCommand& at) {
       Vector2 pf;
-      if (!ui::ScreenCentre(ui::TopmostHittableWithLabel(from), pf))
-        return Fail(r, at, "nothing visible and hittable reads '" + from + "'");
+      for (bool settled = false;; settled = true) {
+        if (!ui::ScreenCentre(ui::TopmostHittableWithLabel(from), pf))
+          return Fail(r, at, "nothing visible and hittable reads '" + from + "'");
+        if (settled || !r.Settle(pf)) break;
+      }
       r.Drag(pf, ui::CanvasToScreen(to), StepsOr(r, steps));
       return true;
     };
@@ -303,7 +319,8 @@ struct RunnerCommands {
       return Debug::Contains(want) || Fail(r, at, "no log line contains it");
     };
   }
-  // A switch user waits for the frame to reach what they want, then presses.
+  // A switch user waits for the frame to reach what they want, then presses
+  // (once a press would be taken: the frame did not just arrive on a new screen).
   static ScriptAction WaitFocus(const ScriptCommand& c, std::string& error) {
     double v = 0;
     if (!Number(c.args[0], "seconds", 0, kMaxWait, v, error)) return {};
@@ -320,6 +337,7 @@ struct RunnerCommands {
       };
       const int most = static_cast<int>(std::ceil(v / r.dt - 1e-9));
       for (int i = 0; i < most && !reads(); ++i) r.Step();
+      if (reads()) r.SettleScan();
       return reads() || Fail(r, at, "the scanning focus never read it (now: '" + SpokenText(SwitchScan::Get().focus()) + "')");
     };
   }
@@ -335,6 +353,7 @@ struct RunnerCommands {
       };
       const int most = static_cast<int>(std::ceil(v / r.dt - 1e-9));
       for (int i = 0; i < most && !on(); ++i) r.Step();
+      if (on()) r.SettleScan();
       if (on()) return true;
       if (!Any(r, path)) return Fail(r, at, "no object at that path");
       const Object* f = SwitchScan::Get().focus();

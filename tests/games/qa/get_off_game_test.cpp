@@ -5,6 +5,7 @@
 #include "games/qa/get_off_game_controller.h"
 #include "games/qa/go_game_controller.h"
 #include "games/qa/scenery_display.h"
+#include "platform/ui/access_options.h"
 #include "qa_fixture.h"
 
 namespace {
@@ -110,6 +111,23 @@ TEST_F(GetOffTest, ThePictureChangesOnlyOnceMoreThanScrollOffsetHasPassedAndSlid
     Step(70, 0.01);
   }
   EXPECT_EQ(seen, (std::vector<std::string>{"醫院", "公園", "街市", "學校"}));
+}
+
+// 有落！ held (to hear it, or past the picture's change) is still the answer
+// for the picture shown when the finger came down.
+TEST_F(GetOffTest, AHeldOkIsSpokenAndAnswersWithThePictureItWasPressedOn) {
+  Play(true);
+  std::vector<std::string> said;
+  ds::AccessOptions::Get().speak = [&said](const std::string& t) { said.push_back(t); };
+  WaitFor("學校");
+  const ds::Vector2 at = At(Must(kOk));
+  dstest::Settle(at);
+  dstest::Press(at);
+  Wait(3.5);
+  dstest::Release(at);
+  EXPECT_EQ(said, std::vector<std::string>{"有落！"});
+  ASSERT_EQ(G().state, Game::State::End);
+  EXPECT_EQ(G().log, "1:1:T|");
 }
 
 TEST_F(GetOffTest, EntriesNamePictureThenPlaceAndTheTimeIsTheLastQuestionsTruncated) {

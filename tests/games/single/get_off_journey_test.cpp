@@ -6,6 +6,7 @@
 
 #include "games/qa/get_off_game_level.h"
 #include "games/single/new_get_off_game_controller.h"
+#include "platform/ui/access_options.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
@@ -124,6 +125,31 @@ TEST_F(GetOffJourneyTest, ACallAtTheDestinationIsJudgedTwoAndAHalfSecondsLater) 
   EXPECT_EQ(G().myAnsCurrectList[0], "T");
   EXPECT_EQ(G().StarPanel->childCount(), 1);
   EXPECT_EQ(G().ResultStarImg->sprite->name, "star");
+}
+
+// A child who holds 唔該，有落！ (to hear it, or just holding on) still calls
+// the stop: held past the hold-to-speak time and past the stop's end, the
+// call is taken where the press began, and the label is heard.
+TEST_F(GetOffJourneyTest, AHeldCallIsSpokenAndStillCallsTheStop) {
+  Open(true);
+  std::vector<std::string> said;
+  ds::AccessOptions::Get().speak = [&said](const std::string& t) { said.push_back(t); };
+  Begin();
+  const int destination = DestinationNo();
+  for (int frame = 0; frame < 60 * 60; ++frame) {
+    if (Standing() && PlaceNo(G().nowAnswer) == destination && G().TimerReading() + 0.5f < G().waitingTime) break;
+    Step();
+  }
+  ASSERT_EQ(PlaceNo(G().nowAnswer), destination);
+  const ds::Vector2 at = At(G().FinishBtn->gameObject());
+  dstest::Settle(at);
+  dstest::Press(at);
+  Wait(3.5);  // longer than the bus stands
+  dstest::Release(at);
+  EXPECT_EQ(said, std::vector<std::string>{"唔該，有落！"});
+  EXPECT_EQ(G().state, Game::State::End);
+  EXPECT_EQ(G().myAnsCurrectList[0], "T");
+  EXPECT_EQ(G().totalStar, 1);
 }
 
 TEST_F(GetOffJourneyTest, ACallThatArrivesDuringAScrollIsJudgedWhereTheScrollEnds) {

@@ -315,6 +315,7 @@ TEST_F(SortingGameTest, TapOnASlotEmptiesOnlyAFilledUnlockedOne) {
     const bool hadPicture = Slot(c.slot)->sprite != nullptr;
     std::vector<bool> rowBefore;
     for (const auto& card : G().myChooseList) rowBefore.push_back(InRow(card.Get()));
+    dstest::Settle(At(Slot(c.slot)));  // a later tap, not a double tap's second
     Tap(At(Slot(c.slot)));
     EXPECT_EQ(Slot(c.slot)->no, noBefore);  // the number stays either way
     if (c.emptied) {

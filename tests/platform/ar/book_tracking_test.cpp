@@ -29,6 +29,7 @@
 #include "platform/ui/tap_carry.h"
 #include "platform/ui/ui.h"
 #include "support/pointer_recorder.h"
+#include "support/switch_keys.h"
 #include "tests/platform/ar/yuv_frames.h"
 
 namespace ds {
@@ -230,11 +231,7 @@ TEST_F(BookTrackingTest, ScanningReachesAPosedObjectFramesItWhereItIsShownAndDro
   card->AddComponent<dstest::PointerRecorder>();
   AccessOptions::Get() = AccessOptions{};
   AccessOptions::Get().scan = ScanMode::TwoSwitches;
-  const auto press = [](const char* key) {
-    Input::KeyDown(key);
-    Input::KeyUp(key);
-    Step();
-  };
+  const auto press = [](const char* key) { dstest::SwitchKey(key, 1.0 / 30); };
   const auto focus = [] { return SwitchScan::Get().focus(); };
   Step();
   EXPECT_EQ(SwitchScan::Get().Controls(), (std::vector<Object*>{card})) << "the page is not in view";

@@ -63,6 +63,23 @@ TEST_F(HoldToSpeakTest, AHeldButtonIsSpokenAndNotClicked) {
   }
 }
 
+// A button whose time to press runs out (the bus moves on): the press is the
+// click, so holding it to hear it still calls, and once.
+TEST_F(HoldToSpeakTest, ABellIsPressedAtThePressSoAHeldPressIsSpokenAndStillTaken) {
+  ds::Find("Btn")->GetComponent<ds::Button>()->clickOnPress = true;
+  Events().PointerDown(Screen({50, 0}));
+  Step();
+  EXPECT_EQ(clicks, 1) << "taken with the press, before its time can run out";
+  Step(60);
+  Events().PointerUp(Screen({50, 0}));
+  Step();
+  EXPECT_EQ(said, std::vector<std::string>{"開始"});
+  EXPECT_EQ(clicks, 1);
+  Step(30);
+  Hold({50, 0}, 0.1);
+  EXPECT_EQ(clicks, 2) << "a short press rings once too";
+}
+
 TEST_F(HoldToSpeakTest, TheTeacherCanTurnItOff) {
   ds::AccessOptions::Get().speakOnHold = false;
   Hold({50, 0}, 1);

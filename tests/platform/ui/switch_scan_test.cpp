@@ -10,6 +10,7 @@
 #include "platform/ui/text.h"
 #include "platform/ui/ui.h"
 #include "platform/ui/tap_carry.h"
+#include "support/switch_keys.h"
 #include "ui_fixture.h"
 
 namespace ui_test {
@@ -60,11 +61,7 @@ class SwitchScanTest : public UiTest {
     ds::Object* f = ds::SwitchScan::Get().focus();
     return f ? f->name : "";
   }
-  static void Press(const char* key) {
-    ds::Input::KeyDown(key);
-    ds::Input::KeyUp(key);
-    Step();
-  }
+  static void Press(const char* key) { dstest::SwitchKey(key); }
 };
 
 TEST_F(SwitchScanTest, EveryControlAPressReachesInReadingOrder) {
@@ -107,6 +104,30 @@ TEST_F(SwitchScanTest, OneSwitchMovesAtItsPaceAndSelectsToCarryAndDrop) {
   Press("Enter");
   Step(4);
   EXPECT_EQ(Log(), (Names{"Card:down", "Card:begin", "Card:drag", "Slot:drop(Card)", "Card:end", "Card:up"}));
+}
+
+// A double press (or a bouncing switch): the second select comes as the
+// frame lands on the first control again, and must not press it.
+TEST_F(SwitchScanTest, ASelectJustAfterTheFrameWentBackToTheFirstControlIsNotTaken) {
+  ds::AccessOptions::Get().scan = ds::ScanMode::TwoSwitches;
+  Step();
+  while (Focus() != "C") Press("Space");
+  const auto raw = [](const char* key) {  // no waiting, as a switch bounces
+    ds::Input::KeyDown(key);
+    ds::Input::KeyUp(key);
+    Step();
+  };
+  raw("Return");
+  Step(5);
+  EXPECT_EQ(Log(), Names{"C:click"});
+  ASSERT_EQ(Focus(), "A");
+  raw("Return");
+  Step(5);
+  EXPECT_EQ(Log(), Names{"C:click"}) << "the second press selected what the frame had just reached";
+  Step(30);
+  raw("Return");
+  Step(5);
+  EXPECT_EQ(Log(), (Names{"C:click", "A:click"})) << "a select the user means is taken";
 }
 
 // A picture the game judges a drop on by where the drag ends (a sign) is a

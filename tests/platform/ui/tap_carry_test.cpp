@@ -74,6 +74,7 @@ class TapCarryTest : public UiTest {
     return o;
   }
   static void Tap(Vector2 at) {
+    Settle(at);
     Events().PointerDown(Screen(at));
     Events().PointerUp(Screen(at));
     Step(4);

@@ -12,6 +12,7 @@
 #include "platform/ui/tap_carry.h"
 #include "platform/ui/tap_path.h"
 #include "platform/ui/text.h"
+#include "support/switch_keys.h"
 #include "ui_fixture.h"
 
 namespace ui_test {
@@ -102,6 +103,7 @@ class TapPathTest : public UiTest {
     Step();
   }
   static void Tap(Vector2 at) {
+    Settle(at);
     Events().PointerDown(Screen(at));
     Step();
     Events().PointerUp(Screen(at));
@@ -117,11 +119,7 @@ class TapPathTest : public UiTest {
     ds::Object* f = ds::SwitchScan::Get().focus();
     return f ? f->name : "";
   }
-  static void Key(const char* key) {
-    ds::Input::KeyDown(key);
-    ds::Input::KeyUp(key);
-    Step();
-  }
+  static void Key(const char* key) { dstest::SwitchKey(key); }
   // Two switches: Space until the frame is on `name`.
   static void ScanTo(const std::string& name) {
     for (int i = 0; i < 10 && Focus() != name; ++i) Key("Space");

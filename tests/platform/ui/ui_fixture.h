@@ -48,8 +48,14 @@ class UiTest : public ::testing::Test {
     for (int i = 0; i < frames; ++i) ds::World::Get().Step(1.0 / 60);
   }
   static ds::EventSystem& Events() { return ds::EventSystem::Get(); }
+  // A later, deliberate press: frames pass while a press at this point
+  // (canvas units) would be taken for a double tap's second tap.
+  static void Settle(ds::Vector2 at) {
+    for (int i = 0; i < 60 && Events().PressGuardLeft(Screen(at)) > 0; ++i) Step();
+  }
   // Press and release at one point (canvas units), one frame each.
   static void Click(ds::Vector2 at) {
+    Settle(at);
     Events().PointerDown(Screen(at));
     Step();
     Events().PointerUp(Screen(at));
@@ -57,6 +63,7 @@ class UiTest : public ::testing::Test {
   }
   // Press, move in `steps` frames, release (canvas units).
   static void Drag(ds::Vector2 from, ds::Vector2 to, int steps = 4) {
+    Settle(from);
     Events().PointerDown(Screen(from));
     Step();
     for (int i = 1; i <= steps; ++i) {
