@@ -3,10 +3,15 @@
 // opened: the child must see that screen, not what its button leads to.
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
 #include "platform/backend/headless/ui_actions.h"
+#include "platform/backend/sdl/screenshot.h"
 #include "support/game_actions.h"
 #include "support/screens.h"
 
@@ -73,6 +78,7 @@ class DoubleTap : public ::testing::Test {
  protected:
   void TearDown() override {
     ds::World::Get().Reset();
+    ds::Screenshot::Release();
     std::error_code ec;
     if (!dataDir.empty()) std::filesystem::remove_all(dataDir, ec);
   }
@@ -105,6 +111,15 @@ TEST_F(DoubleTap, TheSecondTapDoesNotPressWhatTheFirstTapsScreenPutUnderTheFinge
     EXPECT_TRUE(Holds(ds::ui::TopmostHittableWithLabel(c.second), at))
         << c.second << " is not under the finger: the place no longer shows the fault";
     EXPECT_TRUE(screens::RunScript(c.sees, printed)) << printed;
+    // DS_SCREEN_SHOTS=DIR keeps what the child sees after the double tap.
+    if (const char* dir = std::getenv("DS_SCREEN_SHOTS")) {
+      std::string error, name = std::string(c.scene) + "-" + c.first + "-twice.png";
+      std::replace(name.begin(), name.end(), ' ', '_');
+      SDL_Surface* frame = ds::Screenshot::DrawOffscreen(error);
+      ASSERT_TRUE(frame) << error;
+      EXPECT_TRUE(ds::Screenshot::WritePng(frame, std::string(dir) + "/" + name, error)) << error;
+      SDL_FreeSurface(frame);
+    }
 
     // A tap the child means, half a second after the screen showed, is taken.
     dstest::Tap(at);
