@@ -28,6 +28,28 @@ constexpr int kDraws = 64;
 
 bool Exactly(const General::Item* weather, const char* word) { return weather && weather->name == word; }
 
+// 熱 0, 涼 1, 凍 2; -1 for anything else.
+int Coldness(const General::Item* weather) {
+  return Exactly(weather, "熱") ? 0 : Exactly(weather, "涼") ? 1 : Exactly(weather, "凍") ? 2 : -1;
+}
+
+// How an item that does not suit `weather` misses it, from the weathers it
+// suits in the levels: +1 too warm (it suits only colder ones), -1 too cool
+// (only hotter ones), 0 when the levels do not tell.
+int Misses(const CCLevels& record, const General::Item* item, int weather) {
+  if (!item) return 0;
+  bool colder = false, hotter = false;
+  for (const auto* list : {&record.easyLevels, &record.hardLevels})
+    for (const CCLevels::EachLevel& l : *list)
+      for (size_t j = 0; j < l.items.size(); ++j) {
+        if (!l.items[j] || l.items[j]->name != item->name || !selection::Flag(l.isAnswer, static_cast<int>(j))) continue;
+        const int c = Coldness(l.weather.get());
+        colder = colder || c > weather;
+        hotter = hotter || (c >= 0 && c < weather);
+      }
+  return colder == hotter ? 0 : colder ? 1 : -1;
+}
+
 // Levels the selection can lay out and judge: an answer among the items,
 // a number laid out between 1 and the items, at least one pick and no more
 // picks than laid out, a weather named exactly 熱, 涼 or 凍.
@@ -426,9 +448,18 @@ void GCGameController::DisplayResultText(int starNum, const std::string& correct
   if (!resultText) return;
   const std::string first = shell::ReplaceAll(Comment(comments.get(), starNum < 1 ? 1 : 0), "*", shell::CountText(starNum));
   const General::Item* w = curLevel ? curLevel->weather.get() : nullptr;
+  // The advice follows what the child wears: a down coat on a cool day asks
+  // for lighter clothes, shorts for warmer ones; with nothing amiss, what
+  // the weather asks for.
+  const int coldness = Coldness(w);
+  int misses = 0;
+  if (curLevel && levelObj && coldness >= 0)
+    for (const int j : WornItems())
+      if (!selection::Flag(curLevel->isAnswer, j))
+        misses += Misses(*levelObj, curLevel->items[static_cast<size_t>(j)].get(), coldness);
   std::string why;
-  if (Exactly(w, "凍") || Exactly(w, "涼")) why = Comment(comments.get(), 2);
-  else if (Exactly(w, "熱")) why = Comment(comments.get(), 3);
+  if (misses < 0 || (misses == 0 && coldness >= 1)) why = Comment(comments.get(), 2);
+  else if (misses > 0 || coldness == 0) why = Comment(comments.get(), 3);
   if (w) why = shell::ReplaceAll(shell::ReplaceAll(why, "?", w->name), "#", correctAns);
   resultText->text = first + "\n" + why;
 }

@@ -120,6 +120,41 @@ TEST_F(WardrobeSelectTest, ARightLastItemShowsTheYellowStarAndTheWeathersExplana
   EXPECT_EQ(G().correctAnsChild->children().size(), 2u);  // every easy level has two answers
 }
 
+// The advice under the result follows what the child put on, not only the
+// weather: a down coat on a cool day is too warm, a vest too cool.
+TEST_F(WardrobeSelectTest, TheAdviceFollowsWhatTheChildWears) {
+  struct Case {
+    const char* weather;
+    const char* wears;
+    const char* advice;
+  };
+  const Case cases[] = {
+      {"涼", "羽絨", "要著涼爽啲"}, {"涼", "背心", "要著暖啲"}, {"熱", "羽絨", "要著涼爽啲"}, {"凍", "短褲", "要著暖啲"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.weather) + " " + c.wears);
+    // The easy levels come in a drawn order: the seed that starts with this weather.
+    bool found = false;
+    for (uint64_t seed = 1; seed <= 40 && !found; ++seed) {
+      Clean();
+      ASSERT_TRUE(ds::Content::Install(DS_SOURCE_DIR "/content"));
+      Open(MakeContext(), true, seed);
+      Begin();
+      found = G().curLevel->weather->name == c.weather;
+    }
+    ASSERT_TRUE(found);
+    int slot = -1;
+    for (int s = 0; s < static_cast<int>(G().spawnedItems.size()); ++s)
+      if (Slot(s)->item->name == c.wears) slot = s;
+    ASSERT_GE(slot, 0);
+    PutOn(slot);
+    Confirm();
+    ToEnd();
+    const std::string text = G().resultText->text;
+    EXPECT_EQ(text.substr(text.find('\n') + 1),
+              "天氣" + std::string(c.weather) + "，" + c.advice + "，可以揀：" + G().curLevel->correctAnswerStr);
+  }
+}
+
 TEST_F(WardrobeSelectTest, TakingOffRemovesTheItemThatCameOffAndAFullFigureRefusesMore) {
   Open(MakeContext(), false, 3);
   Begin();
