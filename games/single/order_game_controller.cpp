@@ -6,6 +6,8 @@
 #include "games/single/food_item_clicker.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
+#include "platform/core/transform.h"
+#include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "shell/item.h"
 #include "shell/scene_helper.h"
@@ -41,6 +43,18 @@ void Check(const T& c, ds::Validation& v) {
   for (size_t k = 0; k < c.clips.size(); ++k)
     if (!c.clips[k]) v.Error("clips[" + std::to_string(k) + "]", "no clip");
   if (c.resultMsg.find("{0}") == std::string::npos) v.Error("resultMsg", "has no {0} for the dish names");
+  if (!c.ResultPictures) {
+    v.Error("ResultPictures", "no row for the ordered dishes' pictures");
+  } else {
+    int capacity = 0;
+    for (const auto& l : c.level->levels) capacity = std::max(capacity, l.anwserNumber);
+    if (c.ResultPictures->childCount() < capacity)
+      v.Error("ResultPictures", std::to_string(c.ResultPictures->childCount()) + " picture slots for a tray of " +
+                                    std::to_string(capacity));
+    for (int i = 0; i < c.ResultPictures->childCount(); ++i)
+      if (!c.ResultPictures->GetChild(i)->GetComponent<ds::Image>())
+        v.Error("ResultPictures", "slot " + std::to_string(i) + " has no Image");
+  }
   if (!c.Food || !c.Food->Root() || !c.Food->Root()->GetComponent<FoodItemClicker>())
     v.Error("Food", "the dish template needs a FoodItemClicker");
   if (!c.ChoicePlace) v.Error("ChoicePlace", "no menu area");
@@ -57,6 +71,7 @@ const auto reg = ds::Register<T>("OrderGameController")
                      .Field("MainScreen", &T::MainScreen)
                      .Field("ResultScreen", &T::ResultScreen)
                      .Field("ResultText", &T::ResultText)
+                     .Field("ResultPictures", &T::ResultPictures)
                      .Field("resultMsg", &T::resultMsg)
                      .Field("audio", &T::audio)
                      .Field("clips", &T::clips)
@@ -152,7 +167,29 @@ void OrderGameController::FinishGame() {
 
 void OrderGameController::Result() {
   if (ResultText) ResultText->text = shell::ReplaceAll(resultMsg, "{0}", TrayNames());
+  ShowOrderedPictures();
   playAudio();
+}
+
+void OrderGameController::ShowOrderedPictures() {
+  ds::Object* row = ResultPictures.Get();
+  if (!row) return;
+  std::vector<std::shared_ptr<ds::Sprite>> pictures;
+  for (const auto& t : targets)
+    if (const auto* dish = t ? t->GetComponent<FoodItemClicker>() : nullptr; dish && dish->item)
+      pictures.push_back(dish->item->image);
+  const int shown = std::min(static_cast<int>(pictures.size()), row->childCount());
+  for (int i = 0; i < row->childCount(); ++i) {
+    ds::Object* slot = row->GetChild(i);
+    slot->SetActive(i < shown);
+    if (i >= shown) continue;
+    if (auto* image = slot->GetComponent<ds::Image>()) image->sprite = pictures[static_cast<size_t>(i)];
+    // Centred as a row, a slot's width and a little apart.
+    if (ds::RectTransform* rt = slot->rectTransform()) {
+      const float pitch = rt->Size().x * 1.1f;
+      rt->anchoredPosition = {(static_cast<float>(i) - static_cast<float>(shown - 1) / 2.0f) * pitch, 0.0f};
+    }
+  }
 }
 
 void OrderGameController::playAudio() {

@@ -34,6 +34,9 @@ class OrderGameController : public ds::Component {
   ds::Ref<ds::Object> MainScreen;
   ds::Ref<ds::Object> ResultScreen;
   ds::Ref<ds::Text> ResultText;
+  // A row of image slots: the result shows the ordered dishes' pictures,
+  // in tray order, one slot each (the rest hidden).
+  ds::Ref<ds::Object> ResultPictures;
   std::string resultMsg;  // its {0} becomes the dish names
   ds::Ref<ds::AudioSource> audio;
   std::vector<std::shared_ptr<ds::AudioClip>> clips;  // 0: the opening; k + 1: dish k
@@ -57,6 +60,7 @@ class OrderGameController : public ds::Component {
 
   void initalize();
   void UIController();
+  void ShowOrderedPictures();
   void StartGame();
   void FinishGame();
   void Result();

@@ -8,6 +8,8 @@
 #include "games/single/order_game_controller.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
+#include "platform/ui/image.h"
+#include "platform/ui/sprite.h"
 #include "platform/ui/text.h"
 #include "shell/item.h"
 #include "single_scene_fixture.h"
@@ -97,6 +99,20 @@ TEST_F(OrderGameTest, TheReadBackFollowsTheTrayOrder) {
   Confirm();
   ASSERT_EQ(G().state, Game::State::Result);
   EXPECT_EQ(ds::Find("Canvas/ResultScreen/ResultText")->GetComponent<ds::Text>()->text, "你點咗：奶茶,雞翼,雪糕");
+  // The pictures are what was ordered, in tray order, left to right; the spare slot stays hidden.
+  const ds::Object* row = G().ResultPictures.Get();
+  ASSERT_EQ(row->childCount(), 4);
+  const char* ordered[] = {"milk_tea", "wings", "ice_cream"};
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(ordered[i]);
+    const ds::Object* slot = row->GetChild(i);
+    EXPECT_TRUE(slot->activeSelf());
+    const auto& sprite = slot->GetComponent<ds::Image>()->sprite;
+    ASSERT_TRUE(sprite);
+    EXPECT_EQ(sprite->path, std::string("pictures/games/order_game/") + ordered[i] + ".png");
+    if (i > 0) EXPECT_GT(slot->rectTransform()->anchoredPosition.x, row->GetChild(i - 1)->rectTransform()->anchoredPosition.x);
+  }
+  EXPECT_FALSE(row->GetChild(3)->activeSelf());
   ASSERT_TRUE(G().isPlaying);
   EXPECT_EQ(Heard(), (std::vector<std::string>{"you_ordered", "milk_tea", "wings", "ice_cream"}));
   EXPECT_FALSE(G().isPlaying);

@@ -27,6 +27,7 @@ TEST_F(SingleGamesContent, ScenesTheGamesCannotPlayAreNamedWithTheirField) {
       order + "level: levels[1].anwserNumber: a tray of 3 cannot be filled from 2 dishes",
       order + "clips: 2 clips for the opening and 2 dishes (one more than the dishes)",
       order + "resultMsg: has no {0} for the dish names",
+      order + "ResultPictures: no row for the ordered dishes' pictures",
       order + "Food: the dish template needs a FoodItemClicker",
       urinal + "LevelPlace: needs the easy and the hard layout",
       urinal + "RightPlaceHard: no target rectangle",
