@@ -18,30 +18,14 @@
 
 #include "platform/core/engine.h"
 #include "platform/net/http.h"
-#include "tests/shell/school_server.h"
+#include "bench/demo_server.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-struct Server {
-  std::string dir;
-  dstest::SchoolServer server;
-  bool ok = false;
-  Server()
-      : dir((std::filesystem::temp_directory_path() / ("ds_http_bench_" + std::to_string(getpid()))).string()),
-        server((std::filesystem::create_directories(dir), dir)) {
-    ok = server.Start(0, "demo");
-  }
-  ~Server() {
-    server.Stop();
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
-  }
-};
-
-Server& TheServer() {
-  static Server s;
+dsbench::DemoServer& TheServer() {
+  static dsbench::DemoServer s("ds_http_bench");
   return s;
 }
 
@@ -85,7 +69,7 @@ int Frames(const std::string& url, const ds::Http::Fields& fields, bool waiting,
 }
 
 void Run(benchmark::State& state, const std::string& path, bool login) {
-  Server& s = TheServer();
+  auto& s = TheServer();
   if (!s.ok) {
     state.SkipWithError("the school server did not start");
     return;

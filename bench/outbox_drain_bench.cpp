@@ -18,30 +18,14 @@
 #include "shell/data_controller.h"
 #include "shell/record_outbox.h"
 #include "shell/server_config.h"
-#include "tests/shell/school_server.h"
+#include "bench/demo_server.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-struct Server {
-  std::string dir;
-  dstest::SchoolServer server;
-  bool ok = false;
-  Server()
-      : dir((std::filesystem::temp_directory_path() / ("ds_outbox_bench_" + std::to_string(getpid()))).string()),
-        server((std::filesystem::create_directories(dir), dir)) {
-    ok = server.Start(0, "demo");
-  }
-  ~Server() {
-    server.Stop();
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
-  }
-};
-
-Server& TheServer() {
-  static Server s;
+dsbench::DemoServer& TheServer() {
+  static dsbench::DemoServer s("ds_outbox_bench");
   return s;
 }
 
@@ -55,7 +39,7 @@ void WriteOutbox(const std::string& dataDir, int n, int run) {
 }
 
 void BM_OutboxDrain(benchmark::State& state) {
-  Server& s = TheServer();
+  auto& s = TheServer();
   if (!s.ok) {
     state.SkipWithError("the school server did not start");
     return;
